@@ -1,0 +1,73 @@
+#pragma once
+// Value display rules of the insertion parameters. Each rule turns the raw value
+// (0..127, the data byte of the message) into the caption of the value label.
+// An empty result means "sets nothing": the caller keeps the previous caption.
+
+#include <optional>
+#include <string>
+
+namespace nolv::insertion {
+
+using Caption = std::optional<std::string>;
+using Rule = Caption (*)(int value, int max);
+
+// Shared rules.
+Caption ViewValueMax(int v, int max);
+Caption ViewPan63(int v, int max);
+Caption ViewPlusMinus12(int v, int max);
+Caption ViewOffOn(int v, int max);
+Caption ViewAmpType(int v, int max);
+Caption ViewDelay100(int v, int max);
+Caption ViewDelay1000A(int v, int max);
+Caption ViewDelay1000B(int v, int max);
+Caption ViewDelay500(int v, int max);
+Caption ViewMs5(int v, int max);
+Caption ViewRate10(int v, int max);
+Caption ViewRate5(int v, int max);
+Caption ViewFreq315Bypass(int v, int max);
+Caption ViewFreq250To8000(int v, int max);
+Caption ViewFreq200To6300(int v, int max);
+Caption ViewFreq250Bypass(int v, int max);
+Caption ViewCutoff8000(int v, int max);
+Caption ViewAzimuth(int v, int max);
+Caption ViewEighth(int v, int max);
+Caption ViewPercentStep2(int v, int max);
+Caption ViewPitchCoarse(int v, int max);
+Caption ViewPitchFine(int v, int max);
+Caption ViewOneBased(int v, int max);
+Caption ViewEqQ(int v, int max);
+Caption ViewModWave(int v, int max);
+Caption ViewLpfBpf(int v, int max);
+Caption ViewPreFilter(int v, int max);
+Caption ViewOdSelect(int v, int max);
+Caption ViewPercentHalf(int v, int max);
+
+// Filter to compressor types.
+Caption ViewLowFreq200(int v, int max);
+Caption ViewHiFreq4k(int v, int max);
+Caption ViewVowel(int v, int max);
+Caption ViewPolarity(int v, int max);
+Caption ViewPostGain(int v, int max);
+Caption ViewRatio(int v, int max);
+
+// Chorus to lo-fi types.
+Caption ViewDepthDev(int v, int max);
+Caption ViewTwice(int v, int max);
+Caption ViewOutput(int v, int max);
+Caption ViewFbMode(int v, int max);
+Caption ViewNormInvert(int v, int max);
+Caption ViewReverbType(int v, int max);
+Caption ViewGateType(int v, int max);
+Caption ViewOneBasedOf5(int v, int max);
+Caption ViewClockwise(int v, int max);
+Caption ViewNoiseColor(int v, int max);
+Caption ViewDiscType(int v, int max);
+Caption ViewHumType(int v, int max);
+Caption ViewMonoStereo(int v, int max);
+
+// Series 3/4/5 and parallel 2 types.
+Caption ViewCfSelect(int v, int max);
+Caption ViewTremPan(int v, int max);
+Caption ViewDownUp(int v, int max);
+
+}  // namespace nolv::insertion

@@ -1,0 +1,39 @@
+#pragma once
+// Message boxes and the system beep behind one interface, so that windows can be
+// driven by tests without a person answering modal boxes.
+
+#include <QString>
+
+class QWidget;
+
+namespace nolv::gui {
+
+class Dialogs {
+public:
+    enum class Icon { None, Information, Question, Warning, Critical };
+    enum class Buttons { Ok, OkCancel, YesNo };
+
+    virtual ~Dialogs() = default;
+    virtual void beep() = 0;
+    // Shows a modal box; true when the user chose OK or Yes.
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                     Buttons buttons) = 0;
+
+    // A plain OK box; the answer does not matter.
+    void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::None) {
+        ask(parent, caption, text, icon, Buttons::Ok);
+    }
+};
+
+// The real thing: QMessageBox and QApplication::beep().
+class QtDialogs final : public Dialogs {
+public:
+    void beep() override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+             Buttons buttons) override;
+};
+
+// The program title, the caption of every message box unless stated otherwise.
+inline const QString kProgramTitle = QStringLiteral("Nolv Manager");
+
+}  // namespace nolv::gui
