@@ -1,11 +1,124 @@
 #include "cli/cli.hpp"
 
+#include <charconv>
+#include <optional>
 #include <ostream>
+#include <string_view>
+
+#include "calc/insertion_calc.hpp"
+#include "insertion/catalogue.hpp"
+#include "insertion/model.hpp"
+#include "message/exclusive.hpp"
 
 namespace nolv::cli {
 
-int Run(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "usage: nolv-cli\n";
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: nolv-cli COMMAND\n"
+    "  types                          list the insertion types with their numbers\n"
+    "  params TYPE                    list the parameters of type TYPE (0-64)\n"
+    "  type TYPE                      the effect type message\n"
+    "  assign PART on|off             the assign-part message (PART 1-16)\n"
+    "  param TYPE POSITION VALUE      a parameter message (POSITION as listed by 'params')\n"
+    "  gm | gs                        GM System On / GS Reset\n"
+    "Each message is printed as: description<TAB>message\n";
+
+std::optional<int> ToInt(std::string_view s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+void Print(std::ostream& out, const calc::CalcResult& r) { out << r.description << '\t' << r.message << '\n'; }
+
+// A model with type n chosen, as the user would choose it in the lists.
+std::optional<insertion::InsertionModel> ModelForType(int n) {
+    if (n < 0 || n >= insertion::kTypeCount) return std::nullopt;
+    const auto& t = insertion::kTypes[static_cast<std::size_t>(n)];
+    insertion::InsertionModel m;
+    m.SelectCategory(t.category);
+    m.SelectType(t.position);
+    return m;
+}
+
+int Fail(std::ostream& err, std::string_view what) {
+    err << "nolv-cli: " << what << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string_view cmd = args[0];
+    auto intArg = [&](std::size_t i) -> std::optional<int> {
+        return i < args.size() ? ToInt(args[i]) : std::nullopt;
+    };
+
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") {
+        out << kUsage;
+        return 0;
+    }
+    if (cmd == "gm") {
+        out << message::kGmSystemOnCaption << '\t' << message::kGmSystemOn << '\n';
+        return 0;
+    }
+    if (cmd == "gs") {
+        out << message::kGsResetCaption << '\t' << message::kGsReset << '\n';
+        return 0;
+    }
+    if (cmd == "types" && args.size() == 1) {
+        for (int c = 0; c < insertion::kCategoryCount; ++c) {
+            out << insertion::kCategories[static_cast<std::size_t>(c)] << '\n';
+            for (std::string_view text : insertion::TypeTexts(c)) out << "  " << text << '\n';
+        }
+        return 0;
+    }
+    if ((cmd == "params" || cmd == "type") && args.size() == 2) {
+        const auto m = ModelForType(intArg(1).value_or(-1));
+        if (!m) return Fail(err, "TYPE must be a type number 0-64");
+        if (cmd == "type") {
+            Print(out, calc::CalcInsType(*m));
+            return 0;
+        }
+        const auto rows = insertion::ParamTable(*m->typeNumber());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            out << i << '\t' << rows[i].text << "\tLSB " << message::HexByte(rows[i].lsb) << '\t'
+                << rows[i].min << '-' << rows[i].max << '\n';
+        return 0;
+    }
+    if (cmd == "assign" && args.size() == 3) {
+        const auto part = intArg(1);
+        if (!part || *part < 1 || *part > 16) return Fail(err, "PART must be 1-16");
+        if (args[2] != "on" && args[2] != "off") return Fail(err, "say 'on' or 'off'");
+        insertion::InsertionModel m;
+        m.SetPart(*part);
+        m.SetAssignOn(args[2] == "on");
+        Print(out, calc::CalcAssignPart(m));
+        return 0;
+    }
+    if (cmd == "param" && args.size() == 4) {
+        auto m = ModelForType(intArg(1).value_or(-1));
+        if (!m || m->typeNumber() == 0) return Fail(err, "TYPE must be a type number 1-64");
+        const auto pos = intArg(2);
+        if (!pos || *pos < 0 || static_cast<std::size_t>(*pos) >= m->paramTexts().size())
+            return Fail(err, "no such parameter position (see 'params TYPE')");
+        m->SelectParam(*pos);
+        const auto value = intArg(3);
+        if (!value || *value < m->minimum() || *value > m->maximum())
+            return Fail(err, "VALUE must be within " + std::to_string(m->minimum()) + "-" +
+                                 std::to_string(m->maximum()));
+        m->SetValue(*value);
+        out << m->valueCaption() << '\n';
+        Print(out, calc::CalcInsParam(*m));
+        return 0;
+    }
+    err << kUsage;
     return 2;
 }
 

@@ -102,19 +102,23 @@ void InsertionModel::ShowValue() {
         addressLsb_ = paramLsb_;
         return;
     }
-    const ParamRow& row = r[static_cast<std::size_t>(paramPosition_)];
-    if (auto caption = row.rule(value_, max_)) {
-        valueCaption_ = std::move(*caption);
+    ShowRowValue(r[static_cast<std::size_t>(paramPosition_)], value_, max_, valueCaption_, paramLsb_, addressLsb_);
+}
+
+void ShowRowValue(const ParamRow& row, int v, int max, std::string& caption, std::optional<int>& lastLsb,
+                  std::optional<int>& addressLsb) {
+    if (auto text = row.rule(v, max)) {
+        caption = std::move(*text);
     } else {
         switch (row.miss) {
         case OnMiss::KeepCaption: break;
-        case OnMiss::ShowError: valueCaption_ = kErrorCaption; break;
+        case OnMiss::ShowError: caption = kErrorCaption; break;
         case OnMiss::EndAtOnce: return;
-        case OnMiss::EndBeforeLabel: paramLsb_ = row.lsb; return;
+        case OnMiss::EndBeforeLabel: lastLsb = row.lsb; return;
         }
     }
-    paramLsb_ = row.lsb;
-    addressLsb_ = paramLsb_;
+    lastLsb = row.lsb;
+    addressLsb = lastLsb;
 }
 
 }  // namespace nolv::insertion

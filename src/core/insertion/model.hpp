@@ -16,6 +16,13 @@ inline constexpr std::string_view kThruParamText = "（None）";
 inline constexpr std::string_view kThruCaption = "(Enable)";
 inline constexpr std::string_view kErrorCaption = "Error";
 
+// The value step of one table row: the caption for value v, then the row's address
+// into `lastLsb` (the address shown last) and `addressLsb` (the one the address
+// label and the message use). When the rule has no text for v, the row's OnMiss
+// decides how much of that happens.
+void ShowRowValue(const ParamRow& row, int v, int max, std::string& caption, std::optional<int>& lastLsb,
+                  std::optional<int>& addressLsb);
+
 class InsertionModel {
 public:
     // Nothing is chosen until the first SelectCategory (the window does that on start).

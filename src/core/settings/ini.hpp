@@ -1,0 +1,50 @@
+#pragma once
+// The program's settings file: a small INI file read and written the way the classic
+// profile functions do it (section, key, value; everything is text).
+//
+// Every call goes to the file itself, so nothing is cached and another copy of the
+// program or the user's editor sees each change at once. Lines the program does not
+// write are kept byte for byte, including their line ends and any bytes that are not
+// valid text.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nolv::settings {
+
+// Relative on purpose: the settings live in the working directory, not beside the program.
+inline constexpr std::string_view kIniFileName = "nolv_m.ini";
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const;
+
+    // The file is read at each call; an absent file, section or key gives the default.
+    // Names match without regard to ASCII case; blanks around names and values are
+    // dropped. The whole value is returned however long it is.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def = {}) const;
+
+    // The leading integer of the value ("12abc" -> 12, "-3" -> -3, "0x1F" -> 31);
+    // a value that does not start with a number gives 0, an absent or empty one the
+    // default. Numbers beyond the range are held at its ends.
+    long long ReadInt(std::string_view section, std::string_view key, long long def = 0) const;
+
+    // Creates the file and the section on first write and keeps every other line byte
+    // for byte. The new file is written beside the old one and then renamed over it,
+    // so a crash half way never loses the settings. Returns false when the file could
+    // not be written or when a name or value cannot be stored in an INI line (line
+    // breaks, an empty key, '=' in a key, ']' in a section name).
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Deletes the file. True when it is gone afterwards; an absent file counts as gone.
+    bool Remove();
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace nolv::settings

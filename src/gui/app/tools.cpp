@@ -1,0 +1,167 @@
+#include "app/tools.hpp"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/dialogs.hpp"
+#include "app/launcher.hpp"
+#include "app/settings_file.hpp"
+#include "app/tool_chooser.hpp"
+
+namespace nolv::gui {
+
+namespace {
+
+// Settings text is UTF-8 in the file.
+QString ReadSetting(std::string_view section, std::string_view key) {
+    return QString::fromStdString(AppSettings().ReadString(section, key));
+}
+
+const char* SectionOf(Tool tool) { return tool == Tool::Korvex ? "Korvex" : "Sequencer"; }
+
+}  // namespace
+
+bool FileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) return true;
+    const QString pattern = info.fileName();
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))) return false;
+    // Only '*' and '?' are wildcards here; '[' is an ordinary character of a name.
+    QString filter = pattern;
+    filter.replace(QLatin1Char('['), QStringLiteral("[[]"));
+    const QDir folder = info.dir();
+    if (!folder.exists()) return false;
+    return !folder
+                .entryList({filter}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+QString NumoraProgram() {
+    const QDir here = QDir::current();
+    const QString withExe = here.filePath(QStringLiteral("Numora.exe"));
+    if (FileExists(withExe)) return withExe;
+#ifndef Q_OS_WIN
+    // Programs here carry no ".exe"; a folder of that name is not the tool.
+    const QString plain = here.filePath(QStringLiteral("Numora"));
+    const QFileInfo info(plain);
+    if (info.exists() && !info.isDir()) return plain;
+#endif
+    return {};
+}
+
+QString SequencerCaption(const QString& storedName) {
+    if (storedName.isEmpty()) return QStringLiteral("ｼｰｹﾝｻｰ");
+    QString escaped = storedName;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QLatin1Char('&') + escaped;
+}
+
+QString MissingToolText(Tool tool) {
+    const QString first = tool == Tool::Korvex ? QStringLiteral("Korvex が見つかりません。")
+                                               : QStringLiteral("ｼｰｹﾝｻｰ が見つかりません。");
+    return first + QStringLiteral("\nﾌｧｲﾙ が移動されたか、削除された可能性があります。");
+}
+
+QString StartFailedText(const QString& program, const QString& reason) {
+    QString text = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ を起動できませんでした。\n") +
+                   QDir::toNativeSeparators(program);
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+    return text;
+}
+
+ToolsController::ToolsController(QWidget* mainWindow, Dialogs& dialogs)
+    : ToolsController(mainWindow, dialogs, DefaultLauncher()) {}
+
+ToolsController::ToolsController(QWidget* mainWindow, Dialogs& dialogs, Launcher& launcher)
+    : QObject(mainWindow), mainWindow_(mainWindow), dialogs_(dialogs), launcher_(launcher) {}
+
+void ToolsController::setUp(QAction* mnuNumora, QAction* mnuSequancer) {
+    mnuNumora->setEnabled(!NumoraProgram().isEmpty());
+    mnuSequancer->setText(SequencerCaption(ReadSetting("Sequencer", "Name")));
+    for (const Tool tool : {Tool::Korvex, Tool::Sequencer}) {
+        const QString path = ReadSetting(SectionOf(tool), "Path");
+        if (!path.isEmpty() && !FileExists(path)) warnMissing(tool);
+    }
+}
+
+void ToolsController::startNumora() {
+    const QString program = NumoraProgram();
+    if (program.isEmpty()) {
+        // Removed after start-up while the entry stayed enabled.
+        dialogs_.tell(mainWindow_, kProgramTitle,
+                      StartFailedText(QDir::current().filePath(QStringLiteral("Numora.exe")), {}),
+                      Dialogs::Icon::Warning);
+        return;
+    }
+    launch(program, false);
+}
+
+void ToolsController::startSequencer() { startTool(Tool::Sequencer); }
+
+void ToolsController::startKorvex() { startTool(Tool::Korvex); }
+
+void ToolsController::startTool(Tool tool) {
+    const QString path = ReadSetting(SectionOf(tool), "Path");
+    if (!path.isEmpty()) {
+        if (FileExists(path)) {
+            launch(path, true);
+            return;
+        }
+        warnMissing(tool);
+    }
+    ToolChooser& chooser = showChooser();
+    if (tool == Tool::Korvex) {
+        chooser.setPattern(ToolChooser::kEditorPattern);
+        chooser.setPrompt(QStringLiteral("Korvex を選択してください。"));
+        chooser.setToolName(QStringLiteral("Korvex"));
+    } else {
+        chooser.setPattern(ToolChooser::kSequencerPattern);
+        chooser.setPrompt(QStringLiteral("ｼｰｹﾝｻｰ を選択してください。"));
+    }
+}
+
+bool ToolsController::launch(const QString& program, bool minimized) {
+    QString reason;
+    if (launcher_.start(program, minimized ? StartWindow::Minimized : StartWindow::Normal,
+                        &reason)) {
+        return true;
+    }
+    dialogs_.tell(mainWindow_, kProgramTitle, StartFailedText(program, reason),
+                  Dialogs::Icon::Warning);
+    return false;
+}
+
+void ToolsController::warnMissing(Tool tool) {
+    dialogs_.tell(mainWindow_, kProgramTitle, MissingToolText(tool), Dialogs::Icon::None);
+}
+
+ToolChooser& ToolsController::showChooser() {
+    if (frmTool_ == nullptr) {
+        frmTool_ = new ToolChooser(mainWindow_, dialogs_);
+        frmTool_->showFirstTime();
+    } else {
+        frmTool_->showAgain();
+    }
+    return *frmTool_;
+}
+
+void ToolsController::deleteSettings() {
+    dialogs_.beep();
+    if (!dialogs_.ask(mainWindow_, kProgramTitle,
+                      QStringLiteral("設定ﾌｧｲﾙを削除します。\nよろしいですか？"),
+                      Dialogs::Icon::Warning, Dialogs::Buttons::YesNo)) {
+        return;
+    }
+    settings::IniFile file = AppSettings();
+    if (file.Remove()) return;
+    dialogs_.tell(mainWindow_, kProgramTitle,
+                  QStringLiteral("設定ﾌｧｲﾙ を削除できませんでした。\n") +
+                      QDir::toNativeSeparators(QFile::decodeName(file.path().c_str())),
+                  Dialogs::Icon::Warning);
+}
+
+}  // namespace nolv::gui

@@ -1,0 +1,70 @@
+#pragma once
+// The tool entries of the Options menu: the hex tool in the working directory, the
+// user's sequencer and the external editor, the tool chooser that stores their paths,
+// and the command that deletes the settings file.
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace nolv::gui {
+
+class Dialogs;
+class Launcher;
+class ToolChooser;
+
+// True when a directory search for the path finds an entry: a file, a folder, or a
+// pattern with '*' or '?' in its last part that matches something. Empty is false.
+bool FileExists(const QString& path);
+
+// The hex tool in the current working directory: "Numora.exe", or where programs
+// carry no ".exe", also "Numora". Empty when neither is there.
+QString NumoraProgram();
+
+// Caption of the sequencer entry: "&" + the stored name (its first letter becomes the
+// access key, any other '&' shows as itself), "ｼｰｹﾝｻｰ" when no name is stored.
+QString SequencerCaption(const QString& storedName);
+
+enum class Tool { Sequencer, Korvex };
+
+// The two-line warning for a stored tool path that no longer exists.
+QString MissingToolText(Tool tool);
+
+// The warning for a program that exists but could not be started.
+QString StartFailedText(const QString& program, const QString& reason);
+
+class ToolsController : public QObject {
+    Q_OBJECT
+public:
+    ToolsController(QWidget* mainWindow, Dialogs& dialogs);
+    // For tests: starts programs through `launcher` instead of the real one.
+    ToolsController(QWidget* mainWindow, Dialogs& dialogs, Launcher& launcher);
+
+    // Start-up: enables the hex tool entry when its program exists, captions the
+    // sequencer entry, and warns about stored tool paths that are gone (Korvex first).
+    void setUp(QAction* mnuNumora, QAction* mnuSequancer);
+
+    // frmTool, once it has been shown; nullptr before.
+    ToolChooser* chooser() const { return frmTool_; }
+
+public slots:
+    void startNumora();
+    void startSequencer();
+    void startKorvex();
+    void deleteSettings();
+
+private:
+    void startTool(Tool tool);
+    bool launch(const QString& program, bool minimized);
+    void warnMissing(Tool tool);
+    ToolChooser& showChooser();
+
+    QWidget* mainWindow_;
+    Dialogs& dialogs_;
+    Launcher& launcher_;
+    ToolChooser* frmTool_ = nullptr;
+};
+
+}  // namespace nolv::gui

@@ -1,0 +1,191 @@
+// The help viewer with its document, and the version box.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/dialogs.hpp"
+#include "app/help_viewer.hpp"
+#include "app/version_box.hpp"
+
+using namespace nolv::gui;
+
+namespace {
+
+class FakeDialogs final : public Dialogs {
+public:
+    void beep() override { ++beeps; }
+    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon,
+             Buttons buttons) override {
+        captions << caption;
+        texts << text;
+        icons << icon;
+        buttonSets << buttons;
+        return true;
+    }
+    int beeps = 0;
+    QStringList captions, texts;
+    QList<Icon> icons;
+    QList<Buttons> buttonSets;
+};
+
+}  // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private:
+    QString document_;
+    QString home_;
+    QTemporaryDir work_;
+
+private slots:
+    void initTestCase() {
+        // The document as it is in the sources.
+        const QString contents = QFINDTESTDATA("../../help/NOLV_M/index.html");
+        QVERIFY(!contents.isEmpty());
+        document_ = QFileInfo(contents).absolutePath();
+        home_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work_.path()));
+    }
+
+    void cleanupTestCase() {
+        SetHelpDocumentFolder({});
+        QDir::setCurrent(home_);
+    }
+
+    void init() { SetHelpDocumentFolder(document_); }
+
+    void opensAtContents() {
+        QWidget owner;
+        HelpViewer* viewer = ShowHelpContents(&owner);
+        QVERIFY(viewer != nullptr);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->documentFound());
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("index.html"));
+        QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Nolv Manager")));
+        QCOMPARE(viewer->parentWidget(), &owner);
+        // One viewer per owner: asking again brings the same window back to the contents.
+        viewer->browser()->setSource(QUrl::fromLocalFile(QDir(document_).filePath("tools.html")));
+        QCOMPARE(ShowHelpContents(&owner), viewer);
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("index.html"));
+    }
+
+    void opensAtSearch() {
+        QWidget owner;
+        HelpViewer* viewer = ShowHelpSearch(&owner);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->searchField()->text().isEmpty());
+        QTRY_VERIFY(viewer->searchField()->hasFocus());
+        // An empty key lists every page, the contents first.
+        const int pages = QDir(document_).entryList({"*.html"}, QDir::Files).size();
+        QCOMPARE(viewer->results()->count(), pages);
+        QVERIFY(viewer->results()->item(0)->text().contains(QStringLiteral("目次")));
+        // A typed key narrows the list; an old key is cleared by the next search command.
+        viewer->searchField()->setText(QStringLiteral("Clip"));
+        QVERIFY(viewer->results()->count() > 0);
+        QVERIFY(viewer->results()->count() < pages);
+        viewer->searchField()->setText(QStringLiteral("no such word in the help"));
+        QCOMPARE(viewer->results()->count(), 0);
+        QCOMPARE(ShowHelpSearch(&owner), viewer);
+        QVERIFY(viewer->searchField()->text().isEmpty());
+        QCOMPARE(viewer->results()->count(), pages);
+    }
+
+    void searchOpensPage_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("insertion") << QStringLiteral("HexaChorus") << QStringLiteral("insertion.html");
+        QTest::newRow("system") << QStringLiteral("Macro") << QStringLiteral("system.html");
+        QTest::newRow("sub") << QStringLiteral("EFX Send EQ Switch") << QStringLiteral("insertion_sub.html");
+        QTest::newRow("settings") << QStringLiteral("nolv_m.ini") << QStringLiteral("tools.html");
+        QTest::newRow("shortcut") << QStringLiteral("Shift+F12") << QStringLiteral("menus.html");
+    }
+
+    void searchOpensPage() {
+        QFETCH(QString, key);
+        QFETCH(QString, page);
+        QWidget owner;
+        HelpViewer* viewer = ShowHelpSearch(&owner);
+        viewer->searchField()->setText(key);
+        const auto hits = viewer->results()->findItems(QString(), Qt::MatchContains);
+        QListWidgetItem* hit = nullptr;
+        for (QListWidgetItem* item : hits) {
+            if (item->data(Qt::UserRole).toString() == page) hit = item;
+        }
+        QVERIFY2(hit != nullptr, qPrintable(key));
+        viewer->results()->setCurrentItem(hit);
+        emit viewer->results()->itemActivated(hit);
+        QCOMPARE(viewer->browser()->source().fileName(), page);
+        QCOMPARE(viewer->browser()->textCursor().selectedText().toLower(), key.toLower());
+    }
+
+    // Every link of the document leads to a page of it.
+    void linksResolve() {
+        const QDir dir(document_);
+        const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)(#[^\"]*)?\""));
+        for (const QString& name : dir.entryList({"*.html"}, QDir::Files)) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            QVERIFY2(html.contains(QStringLiteral("<title>")), qPrintable(name));
+            for (auto it = link.globalMatch(html); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                QVERIFY2(QFile::exists(dir.filePath(target)), qPrintable(name + " -> " + target));
+            }
+        }
+    }
+
+    void missingDocumentReported() {
+        QTemporaryDir empty;
+        SetHelpDocumentFolder(empty.path());
+        QWidget owner;
+        for (const bool search : {false, true}) {
+            HelpViewer* viewer = search ? ShowHelpSearch(&owner) : ShowHelpContents(&owner);
+            QVERIFY(viewer->isVisible());
+            QVERIFY(!viewer->documentFound());
+            QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("ﾍﾙﾌﾟ ﾌｧｲﾙ が見つかりません。")));
+            QVERIFY(viewer->browser()->toPlainText().contains(QDir::toNativeSeparators(empty.path())));
+            QCOMPARE(viewer->results()->count(), 0);
+        }
+    }
+
+    void documentFolderFoundFromProgram() {
+        SetHelpDocumentFolder({});
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        const QString folder = HelpDocumentFolder();
+        QVERIFY2(folder == programDir.filePath("help/NOLV_M") ||
+                     folder == QDir::cleanPath(programDir.filePath("../share/nolv-manager/help/NOLV_M")),
+                 qPrintable(folder));
+    }
+
+    void versionText() {
+        const QStringList lines = VersionText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Nolv Manager Ver. 3.8.3"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], MakerName());
+        QCOMPARE(lines[3], MakerUrl());
+        QVERIFY(!MakerName().isEmpty());
+        QVERIFY(MakerUrl().startsWith(QStringLiteral("http")));
+    }
+
+    void versionBox() {
+        FakeDialogs dialogs;
+        QWidget owner;
+        ShowVersionBox(&owner, dialogs);
+        QCOMPARE(dialogs.captions, QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ 情報")});
+        QCOMPARE(dialogs.texts, QStringList{VersionText()});
+        QCOMPARE(dialogs.icons.value(0), Dialogs::Icon::Information);
+        QCOMPARE(dialogs.buttonSets.value(0), Dialogs::Buttons::Ok);
+        QCOMPARE(dialogs.beeps, 0);
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

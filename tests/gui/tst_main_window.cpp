@@ -1,0 +1,348 @@
+// The main window: menu tree, always-on-top option, tab switching, Calculate,
+// clipboard commands and both exit paths, driven through the real widgets.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_window.hpp"
+#include "app/stacking.hpp"
+#include "calc/result_windows.hpp"
+#include "gui/fake_dialogs.hpp"
+
+using nolv::gui::MainWindow;
+using nolv::test::FakeDialogs;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<MainWindow> window_;
+
+    void writeIni(const QByteArray& content) {
+        QFile f(QDir::current().filePath(QStringLiteral("nolv_m.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray readIni() {
+        QFile f(QDir::current().filePath(QStringLiteral("nolv_m.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    MainWindow& start() {
+        window_ = std::make_unique<MainWindow>(*dialogs_);
+        window_->startUp();
+        QApplication::setActiveWindow(window_.get());
+        return *window_;
+    }
+    template <typename T>
+    T* find(const char* name) {
+        auto* w = window_->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qWarning("no child %s", name);
+        return w;
+    }
+    QAction* action(const char* name) { return find<QAction>(name); }
+    QWidget* topLevel(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+        return nullptr;
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        dialogs_ = std::make_unique<FakeDialogs>();
+        QApplication::clipboard()->clear();
+    }
+    void cleanup() {
+        window_.reset();
+        nolv::gui::SetForeViewFlag(0);
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void menuItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        auto row = [](const char* name, const QString& caption, QKeySequence key = {}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << caption << key;
+        };
+        row("MenuEdit", QStringLiteral("編集（&E）"));
+        row("MenuMord", QStringLiteral("ﾓｰﾄﾞ設定（&M）"));
+        row("MenuGM", QStringLiteral("G&M SystemOn"));
+        row("MenuGS", QStringLiteral("G&S Reset"));
+        row("menuEffect", QStringLiteral("ｴﾌｪｸﾄ（&E）"));
+        row("MenuSysEFX", QStringLiteral("&InsertionEffect"), QKeySequence(QStringLiteral("Ctrl+I")));
+        row("MenuSystemEFX", QStringLiteral("&SystemEffect"), QKeySequence(QStringLiteral("Ctrl+S")));
+        row("manuSub", QStringLiteral("I&nsertion Sub"), QKeySequence(QStringLiteral("Ctrl+N")));
+        row("mnuClipClear", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ ｸﾘｱ（&B）"), QKeySequence(QStringLiteral("Shift+Del")));
+        row("mnuCopyData", QStringLiteral("ﾃﾞｰﾀ 参照"));
+        row("mnuClipData", QStringLiteral("= NoData ="));
+        row("menuCalculate", QStringLiteral("計算（&C）"), QKeySequence(QStringLiteral("Ctrl+C")));
+        row("menuExit", QStringLiteral("終了（&X）"));
+        row("menuView", QStringLiteral("ｵﾌﾟｼｮﾝ（&O）"));
+        row("menuForeView", QStringLiteral("常に手前に表示する"), QKeySequence(QStringLiteral("Ctrl+F")));
+        row("mnuTool", QStringLiteral("ﾂｰﾙ の起動（&T）"));
+        row("mnuNumora", QStringLiteral("&16進数変換ツール"), QKeySequence(QStringLiteral("F12")));
+        row("mnuSequancer", QStringLiteral("ｼｰｹﾝｻｰ"), QKeySequence(QStringLiteral("Shift+F12")));
+        row("mnuKorvex", QStringLiteral("&Korvex"));
+        row("mnuDelINI", QStringLiteral("設定ﾌｧｲﾙ の削除"));
+        row("MenuHelp", QStringLiteral("ﾍﾙﾌﾟ（&H）"));
+        row("mnuHelpContents", QStringLiteral("項目の表示（&C）"), QKeySequence(QStringLiteral("F1")));
+        row("manuHelpSearch", QStringLiteral("ﾍﾙﾌﾟ検索（&S）"));
+        row("MenuVer", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報（&V）"));
+    }
+    void menuItems() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        start();
+        QAction* a = window_->findChild<QAction*>(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), shortcut);
+    }
+
+    void menuOrder() {
+        start();
+        auto names = [](const QList<QAction*>& actions) {
+            QStringList out;
+            for (QAction* a : actions) out << a->objectName();
+            return out;
+        };
+        QCOMPARE(names(window_->menuBar()->actions()),
+                 (QStringList{"MenuEdit", "menuView", "MenuHelp"}));
+        QCOMPARE(names(find<QMenu>("MenuEdit")->actions()),
+                 (QStringList{"MenuMord", "menuEffect", "kugiri", "mnuClipClear", "mnuCopyData", "kugiri3",
+                              "menuCalculate", "kugiri0", "menuExit"}));
+        QCOMPARE(names(find<QMenu>("MenuMord")->actions()), (QStringList{"MenuGM", "MenuGS"}));
+        QCOMPARE(names(find<QMenu>("menuEffect")->actions()),
+                 (QStringList{"MenuSysEFX", "MenuSystemEFX", "manuSub"}));
+        QCOMPARE(names(find<QMenu>("menuView")->actions()),
+                 (QStringList{"menuForeView", "mnuTool", "kugiri1", "mnuDelINI"}));
+        QCOMPARE(names(find<QMenu>("mnuTool")->actions()), (QStringList{"mnuNumora", "mnuSequancer", "mnuKorvex"}));
+        QCOMPARE(names(find<QMenu>("MenuHelp")->actions()),
+                 (QStringList{"mnuHelpContents", "manuHelpSearch", "kugiri4", "MenuVer"}));
+    }
+
+    void windowFrame() {
+        start();
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Nolv Manager"));
+        auto* tabs = find<QTabWidget>("SSTab1");
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Insertion"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&System"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Ins.Sub"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(find<QPushButton>("cmbCalculate")->text(), QStringLiteral("&Calculate"));
+        QCOMPARE(find<QPushButton>("cmbClose")->text(), QStringLiteral("E&xit"));
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    }
+
+    void foreViewAtStart_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("topMost");
+        QTest::newRow("absent") << QByteArray() << false << false;
+        QTest::newRow("0") << QByteArray("[Main]\r\nForeView=0\r\n") << false << false;
+        QTest::newRow("1") << QByteArray("[Main]\r\nForeView=1\r\n") << true << true;
+        QTest::newRow("2") << QByteArray("[Main]\r\nForeView=2\r\n") << true << false;
+        QTest::newRow("beyond 16 bits") << QByteArray("[Main]\r\nForeView=65537\r\n") << false << false;
+    }
+    void foreViewAtStart() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, checked);
+        QFETCH(bool, topMost);
+        if (!ini.isEmpty()) writeIni(ini);
+        start();
+        QCOMPARE(action("menuForeView")->isChecked(), checked);
+        QCOMPARE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint), topMost);
+        QVERIFY(window_->isVisible());
+        // Reading the option writes nothing.
+        QCOMPARE(readIni(), ini);
+    }
+
+    void foreViewToggle() {
+        writeIni("; mine\r\n[Other]\r\nKeep=yes\r\n");
+        start();
+        // Cancel changes nothing.
+        dialogs_->answers = {false};
+        action("menuForeView")->trigger();
+        QCOMPARE(dialogs_->beeps, 1);
+        QCOMPARE(dialogs_->shown.last().text, QStringLiteral("OKﾎﾞﾀﾝ で設定します。"));
+        QCOMPARE(dialogs_->shown.last().caption, QStringLiteral("手前に表示"));
+        QCOMPARE(dialogs_->shown.last().buttons, FakeDialogs::Buttons::OkCancel);
+        QVERIFY(!action("menuForeView")->isChecked());
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(readIni(), QByteArray("; mine\r\n[Other]\r\nKeep=yes\r\n"));
+
+        // OK turns it on: file, check mark and window follow...
+        const QPoint pos = window_->pos();
+        const QSize size = window_->size();
+        action("menuForeView")->trigger();
+        QVERIFY(action("menuForeView")->isChecked());
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window_->size(), size);
+        QCOMPARE(window_->pos(), pos);
+        QVERIFY(readIni().startsWith("; mine\r\n[Other]\r\nKeep=yes\r\n"));
+        QVERIFY(readIni().contains("[Main]\r\nForeView=1\r\n"));
+        // ...but windows created in this run keep the value read at start-up.
+        window_->calculate();
+        QWidget* result = window_->resultWindows().current();
+        QVERIFY(result);
+        QVERIFY(!result->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+        // And off again.
+        action("menuForeView")->trigger();
+        QCOMPARE(dialogs_->shown.last().text, QStringLiteral("OKﾎﾞﾀﾝ で設定を解除します。"));
+        QVERIFY(!action("menuForeView")->isChecked());
+        QVERIFY(!window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(readIni().contains("ForeView=0"));
+    }
+
+    void foreViewWriteFailureIsReported() {
+        start();
+        // A folder where the file should be makes every write fail.
+        QVERIFY(QDir::current().mkdir(QStringLiteral("nolv_m.ini")));
+        action("menuForeView")->trigger();
+        QCOMPARE(dialogs_->shown.size(), 2);
+        QVERIFY(dialogs_->shown.last().text.contains(QStringLiteral("nolv_m.ini")));
+        QCOMPARE(dialogs_->shown.last().icon, FakeDialogs::Icon::Warning);
+    }
+
+    void startUpResultWindowFollowsFlag() {
+        writeIni("[Main]\nForeView=1\n");
+        start();
+        window_->calculate();
+        QVERIFY(window_->resultWindows().current()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void tabSwitchingKeepsValues() {
+        start();
+        auto* tabs = find<QTabWidget>("SSTab1");
+        auto* category = find<QComboBox>("cmbEffType");
+        category->setCurrentIndex(4);
+        auto* value = find<QScrollBar>("scrIns");
+        value->setValue(10);
+        const char* names[] = {"MenuSysEFX", "MenuSystemEFX", "manuSub", "MenuSysEFX"};
+        const int expected[] = {0, 1, 2, 0};
+        for (int i = 0; i < 4; ++i) {
+            action(names[i])->trigger();
+            QCOMPARE(tabs->currentIndex(), expected[i]);
+        }
+        QTest::keyClick(window_.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::keyClick(window_.get(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(category->currentIndex(), 4);
+        QCOMPARE(value->value(), 10);
+    }
+
+    void ctrlCCalculatesAndCopiesNothing() {
+        start();
+        QApplication::clipboard()->setText(QStringLiteral("untouched"));
+        QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier);
+        QWidget* result = window_->resultWindows().current();
+        QVERIFY(result);
+        QCOMPARE(result->objectName(), QStringLiteral("frmInsMsg"));
+        QCOMPARE(result->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+                 QStringLiteral("F0 41 10 42 12 40 03 00 01 00 3C F7"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+    }
+
+    void oneResultWindowAtATime() {
+        start();
+        auto* tabs = find<QTabWidget>("SSTab1");
+        window_->calculate();
+        QPointer<QWidget> ins = window_->resultWindows().current();
+        QCOMPARE(ins->objectName(), QStringLiteral("frmInsMsg"));
+        // A second Calculate refills the same window in place.
+        window_->calculate();
+        QCOMPARE(window_->resultWindows().current(), ins.data());
+
+        action("MenuGM")->trigger();
+        QWidget* sys = window_->resultWindows().current();
+        QCOMPARE(sys->objectName(), QStringLiteral("frmNolvMsg"));
+        QCOMPARE(sys->findChild<QLineEdit*>(QStringLiteral("txtNolv"))->text(), QStringLiteral("F0 7E 7F 09 01 F7"));
+        QVERIFY(!ins || !ins->isVisible());
+        action("MenuGS")->trigger();
+        QCOMPARE(window_->resultWindows().current(), sys);
+        QCOMPARE(sys->findChild<QLineEdit*>(QStringLiteral("txtNolv"))->text(),
+                 QStringLiteral("F0 41 10 42 12 40 00 7F 00 41 F7"));
+
+        tabs->setCurrentIndex(2);
+        window_->calculate();
+        QCOMPARE(window_->resultWindows().current()->objectName(), QStringLiteral("frmSubMsg"));
+        QVERIFY(!sys->isVisible());
+        int visible = 0;
+        for (const char* name : {"frmInsMsg", "frmNolvMsg", "frmSubMsg"}) visible += topLevel(name) ? 1 : 0;
+        QCOMPARE(visible, 1);
+
+        tabs->setCurrentIndex(1);
+        window_->calculate();
+        QCOMPARE(window_->resultWindows().current()->objectName(), QStringLiteral("frmNolvMsg"));
+        tabs->setCurrentIndex(0);
+        window_->calculate();
+        QCOMPARE(window_->resultWindows().current()->objectName(), QStringLiteral("frmInsMsg"));
+    }
+
+    void clipboardPeekAndClear() {
+        start();
+        auto* edit = find<QMenu>("MenuEdit");
+        QApplication::clipboard()->clear();
+        emit edit->aboutToShow();
+        QCOMPARE(action("mnuClipData")->text(), QStringLiteral("= No Data ="));
+        QApplication::clipboard()->setText(QStringLiteral("F0 41 10 42 12 40 01 30 04 0B F7"));
+        emit edit->aboutToShow();
+        QCOMPARE(action("mnuClipData")->text(), QStringLiteral("[ F0 41 10 42 12 40 01 30 04 0B F7 ]"));
+        action("mnuClipClear")->trigger();
+        QVERIFY(QApplication::clipboard()->text().isEmpty());
+        QVERIFY(dialogs_->shown.isEmpty());
+    }
+
+    void exitButtonAsks() {
+        start();
+        dialogs_->answers = {false};
+        find<QPushButton>("cmbClose")->click();
+        QCOMPARE(dialogs_->beeps, 1);
+        QCOMPARE(dialogs_->shown.last().text, QStringLiteral("終了しますか？"));
+        QCOMPARE(dialogs_->shown.last().caption, QStringLiteral("Nolv Manager"));
+        QCOMPARE(dialogs_->shown.last().icon, FakeDialogs::Icon::Question);
+        QCOMPARE(dialogs_->shown.last().buttons, FakeDialogs::Buttons::YesNo);
+        QVERIFY(window_->isVisible());
+        find<QPushButton>("cmbClose")->click();
+        QVERIFY(!window_->isVisible());
+    }
+
+    void exitMenuGreets() {
+        start();
+        window_->calculate();
+        QPointer<QWidget> result = window_->resultWindows().current();
+        dialogs_->answers = {false};  // there is no way to stay
+        action("menuExit")->trigger();
+        QCOMPARE(dialogs_->beeps, 1);
+        QCOMPARE(dialogs_->shown.last().text, QStringLiteral("See You !!"));
+        QCOMPARE(dialogs_->shown.last().buttons, FakeDialogs::Buttons::Ok);
+        QCOMPARE(dialogs_->shown.last().icon, FakeDialogs::Icon::None);
+        QVERIFY(!window_->isVisible());
+        window_.reset();
+        QVERIFY(!result);  // closing the main window takes its other windows with it
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
