@@ -6,6 +6,10 @@
 #include <string_view>
 
 #include "calc/insertion_calc.hpp"
+#include "calc/sub_calc.hpp"
+#include "calc/system_calc.hpp"
+#include "insertion_sub/sub_model.hpp"
+#include "system/system_model.hpp"
 #include "insertion/catalogue.hpp"
 #include "insertion/model.hpp"
 #include "message/exclusive.hpp"
@@ -21,6 +25,13 @@ constexpr std::string_view kUsage =
     "  type TYPE                      the effect type message\n"
     "  assign PART on|off             the assign-part message (PART 1-16)\n"
     "  param TYPE POSITION VALUE      a parameter message (POSITION as listed by 'params')\n"
+    "  sys macro EFFECT POSITION      a system macro (EFFECT reverb|chorus|delay)\n"
+    "  sys param EFFECT POSITION VALUE  a system parameter (EFFECT reverb|chorus|delay|eq;\n"
+    "                                 for EQ on/off, VALUE is the part 1-16)\n"
+    "  sub send reverb|chorus|delay LEVEL   EFX send level\n"
+    "  sub source 1|2 SOURCE          EFX control source (0-127)\n"
+    "  sub depth 1|2 DEPTH            EFX control depth (0-127)\n"
+    "  sub eq on|off                  EFX send EQ switch\n"
     "  gm | gs                        GM System On / GS Reset\n"
     "Each message is printed as: description<TAB>message\n";
 
@@ -48,6 +59,92 @@ int Fail(std::ostream& err, std::string_view what) {
     return 2;
 }
 
+std::optional<system::EffectType> EffectNamed(std::string_view name) {
+    if (name == "reverb") return system::EffectType::Reverb;
+    if (name == "chorus") return system::EffectType::Chorus;
+    if (name == "delay") return system::EffectType::Delay;
+    if (name == "eq") return system::EffectType::EQ;
+    return std::nullopt;
+}
+
+// The System tab set up as the user would: effect, then Macro or Param., then the entry.
+int RunSystem(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const bool macro = args.size() == 4 && args[1] == "macro";
+    const bool param = args.size() == 5 && args[1] == "param";
+    if (!macro && !param) return Fail(err, "see 'nolv-cli help' for the sys commands");
+    const auto effect = EffectNamed(args[2]);
+    if (!effect) return Fail(err, "EFFECT must be reverb, chorus, delay or eq");
+    system::SystemModel m;
+    m.SelectEffect(*effect);
+    m.SelectMode(macro ? system::Mode::Macro : system::Mode::Param);
+    const auto pos = ToInt(args[3]);
+    if (macro) {
+        // EQ has no macros; the calculation itself reports that.
+        if (*effect != system::EffectType::EQ) {
+            if (!pos || *pos < 0 || static_cast<std::size_t>(*pos) >= m.macroTexts().size())
+                return Fail(err, "no such macro position");
+            m.SelectMacro(*pos);
+        }
+    } else {
+        if (!pos || *pos < 0 || static_cast<std::size_t>(*pos) >= m.paramRows().size())
+            return Fail(err, "no such parameter position");
+        m.SelectParam(*pos);
+        const auto value = ToInt(args[4]);
+        if (m.eqPartEnabled()) {
+            if (!value || *value < 1 || *value > 16) return Fail(err, "the EQ on/off switch takes a part 1-16");
+            m.SetEqPart(*value);
+        } else {
+            if (!value || *value < m.minimum() || *value > m.maximum())
+                return Fail(err, "VALUE must be within " + std::to_string(m.minimum()) + "-" +
+                                     std::to_string(m.maximum()));
+            m.SetValue(*value);
+        }
+    }
+    const calc::CalcResult r = calc::CalcSysEffect(m);
+    Print(out, r);
+    return r.ok ? 0 : 1;
+}
+
+int RunSub(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    insertion_sub::SubModel m;
+    const std::string_view what = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
+    auto number = [&](std::size_t i, int lo, int hi) -> std::optional<int> {
+        const auto v = i < args.size() ? ToInt(args[i]) : std::nullopt;
+        return v && *v >= lo && *v <= hi ? v : std::nullopt;
+    };
+    if (what == "send" && args.size() == 4) {
+        const std::string_view target = args[2];
+        const int t = target == "reverb" ? 0 : target == "chorus" ? 1 : target == "delay" ? 2 : -1;
+        const auto level = number(3, 0, 127);
+        if (t < 0 || !level) return Fail(err, "usage: sub send reverb|chorus|delay LEVEL(0-127)");
+        m.SelectTarget(t);
+        m.SetLevel(*level);
+        Print(out, calc::CalcSendLevel(m));
+        return 0;
+    }
+    if ((what == "source" || what == "depth") && args.size() == 4) {
+        const auto control = number(2, 1, 2);
+        const auto v = number(3, 0, 127);
+        if (!control || !v) return Fail(err, "usage: sub source|depth 1|2 VALUE(0-127)");
+        m.SelectControl(*control);
+        if (what == "source") {
+            m.SelectSource(*v);
+            Print(out, calc::CalcControlSource(m));
+        } else {
+            m.SetDepth(*v);
+            out << m.depthCaption() << '\n';
+            Print(out, calc::CalcControlDepth(m));
+        }
+        return 0;
+    }
+    if (what == "eq" && args.size() == 3 && (args[2] == "on" || args[2] == "off")) {
+        m.SetSendEqOn(args[2] == "on");
+        Print(out, calc::CalcSendEqSwitch(m));
+        return 0;
+    }
+    return Fail(err, "see 'nolv-cli help' for the sub commands");
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -72,6 +169,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << message::kGsResetCaption << '\t' << message::kGsReset << '\n';
         return 0;
     }
+    if (cmd == "sys") return RunSystem(args, out, err);
+    if (cmd == "sub") return RunSub(args, out, err);
     if (cmd == "types" && args.size() == 1) {
         for (int c = 0; c < insertion::kCategoryCount; ++c) {
             out << insertion::kCategories[static_cast<std::size_t>(c)] << '\n';

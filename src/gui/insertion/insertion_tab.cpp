@@ -60,6 +60,7 @@ InsertionTab::InsertionTab(QWidget* parent)
     scrIns->setRange(0, 0);
     scrIns->setSingleStep(1);
     scrIns->setPageStep(1);
+    scrIns->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     // The value text follows the value when the bar reports it, not while dragging.
     scrIns->setTracking(false);
     scrIns->setMinimumWidth(180);

@@ -28,6 +28,7 @@ QScrollBar* ValueBar(const char* name, QWidget* parent) {
     bar->setRange(0, 127);
     bar->setSingleStep(1);
     bar->setPageStep(1);
+    bar->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     return bar;
 }
 

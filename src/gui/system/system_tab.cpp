@@ -85,6 +85,7 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     scrSys = Named(new QScrollBar(Qt::Horizontal, this), "scrSys");
     scrSys->setSingleStep(1);
     scrSys->setPageStep(1);
+    scrSys->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     lblSysPara = Named(new QLabel(this), "lblSysPara");
     lblSysPara->setTextFormat(Qt::PlainText);
     // Wide enough for the longest value text, so the row does not jump.
