@@ -28,6 +28,7 @@ NolvMsgWindow::NolvMsgWindow(QWidget* owner) : QWidget(nullptr) {
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
+    Command1->setFocus();  // Enter or Space closes the window
     Command2 = MakeClipButton(QStringLiteral("Command2"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -82,6 +82,7 @@ SubMsgWindow::SubMsgWindow(QWidget* owner) : QWidget(nullptr) {
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
+    Command1->setFocus();  // Enter or Space closes the window
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
