@@ -1,7 +1,6 @@
 #include "calc/nolv_msg_window.hpp"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,22 +24,9 @@ NolvMsgWindow::NolvMsgWindow(QWidget* owner) : QWidget(nullptr) {
     rows->addWidget(lbl);
     rows->addWidget(txtNolv);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command1->setFocus();  // Enter or Space closes the window
     Command2 = MakeClipButton(QStringLiteral("Command2"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    Command1 = FinishResultWindow(this, frame, {Command2});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     // This window's Clip adds to the clipboard without emptying it first.
     connect(Command2, &QPushButton::clicked, this, [this] { CopyToClipboard(txtNolv->text(), false); });
 }

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace nolv::gui {
 
@@ -69,6 +73,53 @@ QPushButton* MakeClipButton(const QString& objectName, QWidget* parent) {
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+QLabel* MakeHeadingLabel(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void LayOutResultRows(QGroupBox* frame, std::initializer_list<ResultRow> rows) {
+    auto* grid = new QGridLayout(frame);
+    int line = 0;
+    for (const ResultRow& row : rows) {
+        grid->addWidget(row.heading, line, 0);
+        grid->addWidget(row.description, line, 1);
+        grid->addWidget(row.box, line + 1, 0, 1, 2);
+        grid->addWidget(row.clip, line + 1, 2);
+        QLineEdit* box = row.box;
+        QObject::connect(row.clip, &QPushButton::clicked, box, [box] { CopyToClipboard(box->text(), true); });
+        line += 2;
+    }
+    grid->setColumnStretch(1, 1);
+}
+
+QPushButton* FinishResultWindow(QWidget* window, QWidget* frame, std::initializer_list<QPushButton*> moreButtons) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), window);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    ok->setFocus();  // Enter or Space closes the window
+    QObject::connect(ok, &QPushButton::clicked, window, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    for (QPushButton* button : moreButtons) buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return ok;
+}
+
+void ShowRow(QLabel* description, QLineEdit* box, const calc::CalcResult& result) {
+    description->setText(QString::fromStdString(result.description));
+    box->setText(QString::fromStdString(result.message));
+    box->setCursorPosition(0);
 }
 
 void CopyToClipboard(const QString& text, bool clearFirst) {

@@ -3,7 +3,11 @@
 // on light grey, dark-blue description labels, "Clip" buttons.
 
 #include <QString>
+#include <initializer_list>
 
+#include "calc/result.hpp"
+
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +25,28 @@ void SetUpResultWindow(QWidget* window, QWidget* owner);
 QLineEdit* MakeMessageBox(const QString& objectName, QWidget* parent);
 QLabel* MakeDescriptionLabel(const QString& objectName, QWidget* parent);
 QPushButton* MakeClipButton(const QString& objectName, QWidget* parent);
+QLabel* MakeHeadingLabel(const QString& text, const QString& objectName, QWidget* parent);
+
+// One message row: heading with the description to its right, the message box
+// below with its Clip button beside it.
+struct ResultRow {
+    QLabel* heading;
+    QLabel* description;
+    QLineEdit* box;
+    QPushButton* clip;
+};
+
+// Lays the rows out in `frame`; each Clip empties the clipboard and then copies
+// only its own row's message.
+void LayOutResultRows(QGroupBox* frame, std::initializer_list<ResultRow> rows);
+
+// Puts `frame` above a right-aligned row with the OK button (which closes the
+// window and has the focus) followed by `moreButtons`; returns the OK button.
+QPushButton* FinishResultWindow(QWidget* window, QWidget* frame,
+                                std::initializer_list<QPushButton*> moreButtons = {});
+
+// Shows a calculation's description and message in one row.
+void ShowRow(QLabel* description, QLineEdit* box, const calc::CalcResult& result);
 
 // Puts exactly `text` on the clipboard as plain text; `clearFirst` empties it before.
 void CopyToClipboard(const QString& text, bool clearFirst);

@@ -12,30 +12,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/widget_util.hpp"
+
 namespace nolv::gui {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// Refills a list only when its entries differ, so the popup keeps its state otherwise.
-void SyncList(QComboBox* box, std::vector<std::string_view>& shown, std::vector<std::string_view> wanted,
-              int current) {
-    if (wanted != shown) {
-        box->clear();
-        for (std::string_view text : wanted) box->addItem(Q(text));
-        shown = std::move(wanted);
-    }
-    box->setCurrentIndex(current);
-}
-
-}  // namespace
 
 InsertionTab::InsertionTab(QWidget* parent)
     : QWidget(parent),
@@ -125,7 +104,7 @@ void InsertionTab::fillLists() {
     {
         const QSignalBlocker block(cmbEffType);
         cmbEffType->clear();
-        for (std::string_view text : insertion::kCategories) cmbEffType->addItem(Q(text));
+        for (std::string_view text : insertion::kCategories) cmbEffType->addItem(ToQString(text));
     }
     model_.SelectCategory(0);
     refresh();
@@ -167,13 +146,13 @@ void InsertionTab::refresh() {
     const auto& m = model_;
 
     cmbEffType->setCurrentIndex(m.category());
-    SyncList(cmbInsType, shownTypes_, m.typeTexts(), m.typePosition());
-    SyncList(cmbInsPara, shownParams_, m.paramTexts(), m.paramPosition());
+    SyncList(cmbInsType, m.typeTexts(), m.typePosition());
+    SyncList(cmbInsPara, m.paramTexts(), m.paramPosition());
 
     scrIns->setRange(m.minimum(), m.maximum());
     scrIns->setValue(m.value());
-    lblInsScr->setText(Q(m.valueCaption()));
-    lblDataLSB->setText(Q(m.addressCaption()));
+    lblInsScr->setText(ToQString(m.valueCaption()));
+    lblDataLSB->setText(ToQString(m.addressCaption()));
 
     const auto code = m.typeCode();
     lblMSB->setText(code ? QString::number(code->msb) : QStringLiteral("MSB"));
@@ -181,7 +160,7 @@ void InsertionTab::refresh() {
     lblLSB->setText(m.addressLsb() ? QString::number(*m.addressLsb()) : QStringLiteral("LSB"));
 
     sldPart->setValue(m.part());
-    lblInsPart->setText(Q(m.partCaption()));
+    lblInsPart->setText(ToQString(m.partCaption()));
     (m.assignOn() ? Option1 : Option2)->setChecked(true);
 }
 

@@ -3,8 +3,6 @@
 // effect, and the part it is assigned to. The widgets mirror an InsertionModel.
 
 #include <QWidget>
-#include <string_view>
-#include <vector>
 
 #include "insertion/model.hpp"
 
@@ -36,8 +34,6 @@ private:
     void refresh();
 
     insertion::InsertionModel model_;
-    std::vector<std::string_view> shownTypes_;
-    std::vector<std::string_view> shownParams_;
 
     QComboBox* cmbEffType;
     QComboBox* cmbInsType;

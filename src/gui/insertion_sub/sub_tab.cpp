@@ -11,17 +11,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/widget_util.hpp"
+
 namespace nolv::gui {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QScrollBar* ValueBar(const char* name, QWidget* parent) {
     auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
@@ -43,7 +37,7 @@ SubTab::SubTab(QWidget* parent) : QWidget(parent) {
 
     Label3 = Named(new QLabel(QStringLiteral("EFX Send Level to"), this), "Label3");
     cboEFXSendLev = Named(new QComboBox(this), "cboEFXSendLev");
-    for (std::string_view target : insertion_sub::kSendTargets) cboEFXSendLev->addItem(Q(target));
+    for (std::string_view target : insertion_sub::kSendTargets) cboEFXSendLev->addItem(ToQString(target));
     scrSendLev = ValueBar("scrSendLev", this);
     lblSendLev = Named(new QLabel(this), "lblSendLev");
     lblSendLev->setTextFormat(Qt::PlainText);
@@ -57,7 +51,7 @@ SubTab::SubTab(QWidget* parent) : QWidget(parent) {
     controlGroup_->addButton(Option4, 2);
     Label5 = Named(new QLabel(QStringLiteral("SOURCE"), Frame2), "Label5");
     cboSource = Named(new QComboBox(Frame2), "cboSource");
-    for (const std::string& source : insertion_sub::SourceTexts()) cboSource->addItem(Q(source));
+    for (const std::string& source : insertion_sub::SourceTexts()) cboSource->addItem(ToQString(source));
     cboSource->setMaxVisibleItems(16);
     Label7 = Named(new QLabel(QStringLiteral("DEPTH"), Frame2), "Label7");
     scrDepth = ValueBar("scrDepth", Frame2);
@@ -151,11 +145,11 @@ void SubTab::refresh() {
         b6(sendEqGroup_);
     cboEFXSendLev->setCurrentIndex(model_.target());
     scrSendLev->setValue(model_.level());
-    lblSendLev->setText(Q(model_.levelCaption()));
+    lblSendLev->setText(ToQString(model_.levelCaption()));
     controlGroup_->button(model_.control())->setChecked(true);
     cboSource->setCurrentIndex(model_.source());
     scrDepth->setValue(model_.depth());
-    lblDepth->setText(Q(model_.depthCaption()));
+    lblDepth->setText(ToQString(model_.depthCaption()));
     sendEqGroup_->button(model_.sendEqOn() ? kSendEqOnId : kSendEqOffId)->setChecked(true);
 }
 

@@ -12,33 +12,14 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/widget_util.hpp"
+
 namespace nolv::gui {
 
 using system::EffectType;
 using system::Mode;
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// Refills a list only when its entries differ, so a refresh keeps an open list steady.
-template <typename Texts, typename Proj>
-void SyncList(QComboBox* list, const Texts& texts, Proj text, int position) {
-    bool same = list->count() == static_cast<int>(texts.size());
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->itemText(i) == Q(text(texts[static_cast<std::size_t>(i)]));
-    if (!same) {
-        list->clear();
-        for (const auto& entry : texts) list->addItem(Q(text(entry)));
-    }
-    list->setCurrentIndex(position);
-}
 
 // Checks the button with `id`, or none of the group for an id it does not hold.
 void CheckOnly(QButtonGroup* group, int id) {
@@ -59,10 +40,10 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SystemTab"));
 
     fraEffectType = Named(new QGroupBox(QStringLiteral("EffectType"), this), "fraEffectType");
-    optRev = Named(new QRadioButton(Q(system::kReverbCaption), fraEffectType), "optRev");
-    optCho = Named(new QRadioButton(Q(system::kChorusCaption), fraEffectType), "optCho");
-    optDly = Named(new QRadioButton(Q(system::kDelayCaption), fraEffectType), "optDly");
-    optEQ = Named(new QRadioButton(Q(system::kEqCaption), fraEffectType), "optEQ");
+    optRev = Named(new QRadioButton(ToQString(system::kReverbCaption), fraEffectType), "optRev");
+    optCho = Named(new QRadioButton(ToQString(system::kChorusCaption), fraEffectType), "optCho");
+    optDly = Named(new QRadioButton(ToQString(system::kDelayCaption), fraEffectType), "optDly");
+    optEQ = Named(new QRadioButton(ToQString(system::kEqCaption), fraEffectType), "optEQ");
     effectGroup_ = new QButtonGroup(this);
     effectGroup_->addButton(optRev, static_cast<int>(EffectType::Reverb));
     effectGroup_->addButton(optCho, static_cast<int>(EffectType::Chorus));
@@ -71,8 +52,8 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     auto* effects = new QHBoxLayout(fraEffectType);
     for (QRadioButton* b : {optRev, optCho, optDly, optEQ}) effects->addWidget(b);
 
-    optMacro = Named(new QRadioButton(Q(system::kMacroCaption), this), "optMacro");
-    optPara = Named(new QRadioButton(Q(system::kParamCaption), this), "optPara");
+    optMacro = Named(new QRadioButton(ToQString(system::kMacroCaption), this), "optMacro");
+    optPara = Named(new QRadioButton(ToQString(system::kParamCaption), this), "optPara");
     modeGroup_ = new QButtonGroup(this);
     modeGroup_->addButton(optMacro, static_cast<int>(Mode::Macro));
     modeGroup_->addButton(optPara, static_cast<int>(Mode::Param));
@@ -89,7 +70,7 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     lblSysPara = Named(new QLabel(this), "lblSysPara");
     lblSysPara->setTextFormat(Qt::PlainText);
     // Wide enough for the longest value text, so the row does not jump.
-    lblSysPara->setMinimumWidth(lblSysPara->fontMetrics().horizontalAdvance(Q(system::kEqPartHint)) + 8);
+    lblSysPara->setMinimumWidth(lblSysPara->fontMetrics().horizontalAdvance(ToQString(system::kEqPartHint)) + 8);
 
     sldEqOnOffPart = Named(new QSlider(Qt::Horizontal, this), "sldEqOnOffPart");
     sldEqOnOffPart->setRange(1, 16);
@@ -168,7 +149,7 @@ void SystemTab::refresh() {
     CheckOnly(effectGroup_, static_cast<int>(model_.effect()));
     CheckOnly(modeGroup_, static_cast<int>(model_.mode()));
 
-    SyncList(cmbSysEFX, model_.macroTexts(), [](std::string_view t) { return t; }, model_.macroPosition());
+    SyncList(cmbSysEFX, model_.macroTexts(), model_.macroPosition());
     cmbSysEFX->setEnabled(model_.macroListEnabled());
     SyncList(cmbSysParaList, model_.paramRows(), [](const system::SysParamRow& r) { return r.text; },
              model_.paramPosition());
@@ -177,11 +158,11 @@ void SystemTab::refresh() {
     scrSys->setRange(model_.minimum(), model_.maximum());
     scrSys->setValue(model_.value());
     scrSys->setEnabled(model_.valueEnabled());
-    lblSysPara->setText(Q(model_.valueCaption()));
+    lblSysPara->setText(ToQString(model_.valueCaption()));
 
     sldEqOnOffPart->setValue(model_.eqPart());
     sldEqOnOffPart->setEnabled(model_.eqPartEnabled());
-    lblEqOnOffPart->setText(Q(model_.eqPartCaption()));
+    lblEqOnOffPart->setText(ToQString(model_.eqPartCaption()));
 }
 
 }  // namespace nolv::gui
