@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "message/exclusive.hpp"
+#include "core/test_text.hpp"
+
+using nolv::test::q;
 
 using namespace nolv::message;
 
 namespace {
-
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Parses "F0 41 ... F7" back into numbers, so the checksum can be verified
 // independently of how the builder computed it.
@@ -161,9 +162,9 @@ void TestMessage::partBlocks() {
     QFETCH(int, sum);
 
     QCOMPARE(PartBlock(part), block);
-    const std::string built = std::string("40 4") + HexDigit(PartBlock(part)) + " 22";
-    QCOMPARE(q(built), address);
-    QCOMPARE(162 + PartBlock(part), sum);
+    const Address built = PartAddress(part, 0x22);
+    QCOMPARE(q(built.text), address);
+    QCOMPARE(built.sum, sum);
     // The sum the calculation hands over is the sum of the bytes it writes.
     int bytes = 0;
     for (int b : Bytes(address)) bytes += b;

@@ -6,21 +6,19 @@
 
 namespace nolv::calc {
 
-using message::HexByte;
+using message::MakeAddress;
 using message::MakeExclusive;
 
 CalcResult CalcInsType(const insertion::InsertionModel& m) {
     const auto code = m.typeCode();
     if (!code) return CalcResult::Error(kInsIncompleteHint);
-    return {std::string(m.typeText()), MakeExclusive("40 03 00", 67, code->msb, code->lsb).text};
+    return {std::string(m.typeText()), MakeExclusive(MakeAddress(0x40, 0x03, 0x00), code->msb, code->lsb).text};
 }
 
 CalcResult CalcAssignPart(const insertion::InsertionModel& m) {
-    const int block = message::PartBlock(m.part());
-    const std::string address = std::string("40 4") + message::HexDigit(block) + " 22";
     const int data = m.assignOn() ? 1 : 0;
     return {"Part：" + std::to_string(m.part()) + (m.assignOn() ? " ON" : " OFF"),
-            MakeExclusive(address, 162 + block, data).text};
+            MakeExclusive(message::PartAddress(m.part(), 0x22), data).text};
 }
 
 CalcResult CalcInsParam(const insertion::InsertionModel& m) {
@@ -28,7 +26,7 @@ CalcResult CalcInsParam(const insertion::InsertionModel& m) {
     if (!m.typeCode() || !lsb) return CalcResult::Error(kInsIncompleteHint);
     const int v = m.value();
     return {std::string(m.paramText()) + ", value=" + std::to_string(v),
-            MakeExclusive("40 03 " + HexByte(*lsb), 67 + *lsb, v).text};
+            MakeExclusive(MakeAddress(0x40, 0x03, *lsb), v).text};
 }
 
 }  // namespace nolv::calc

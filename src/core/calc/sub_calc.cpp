@@ -7,7 +7,7 @@
 
 namespace nolv::calc {
 
-using message::HexByte;
+using message::MakeAddress;
 using message::MakeExclusive;
 
 namespace {
@@ -20,7 +20,7 @@ constexpr int kDepthLow[] = {0x1C, 0x1E};
 constexpr int kSendEqLow = 0x1F;
 
 CalcResult Message(std::string description, int low, int data) {
-    return {std::move(description), MakeExclusive("40 03 " + HexByte(low), 0x40 + 0x03 + low, data).text};
+    return {std::move(description), MakeExclusive(MakeAddress(0x40, 0x03, low), data).text};
 }
 
 std::size_t ControlIndex(const insertion_sub::SubModel& m) { return m.control() == 1 ? 0 : 1; }

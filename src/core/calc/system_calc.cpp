@@ -6,7 +6,7 @@
 
 namespace nolv::calc {
 
-using message::HexByte;
+using message::MakeAddress;
 using message::MakeExclusive;
 using system::EffectType;
 using system::Mode;
@@ -22,32 +22,28 @@ CalcResult Macro(const system::SystemModel& m) {
     const int data = m.macroPosition();
     return {std::string(system::EffectCaption(m.effect())) + std::string(kLabelSeparator) +
                 std::string(m.macroText()),
-            MakeExclusive("40 01 " + HexByte(low), 0x40 + 0x01 + low, data).text};
+            MakeExclusive(MakeAddress(0x40, 0x01, low), data).text};
 }
 
 CalcResult Param(const system::SystemModel& m) {
     const system::SysParamRow* row = m.paramRow();
     if (m.effect() == EffectType::None || !row) return CalcResult::Error(kSysIncompleteHint);
-    std::string address;
-    int sum = 0;
+    message::Address address;
     int data = 0;
     std::string valueText;
     if (row->rule == system::ValueRule::EqPart) {
         // The on/off switch lives in the part's own block; the entry decides the data.
-        const int block = message::PartBlock(m.eqPart());
-        address = std::string("40 4") + message::HexDigit(block) + " 20";
-        sum = 0x40 + 0x40 + block + 0x20;
+        address = message::PartAddress(m.eqPart(), 0x20);
         data = m.paramPosition() == 0 ? 1 : 0;
         valueText = system::EqPartCaption(m.eqPart());
     } else {
-        address = "40 " + HexByte(row->addressMid) + " " + HexByte(row->addressLow);
-        sum = 0x40 + row->addressMid + row->addressLow;
+        address = MakeAddress(0x40, row->addressMid, row->addressLow);
         data = m.value();
         valueText = std::to_string(data);
     }
     return {std::string(system::EffectCaption(m.effect())) + std::string(kLabelSeparator) +
                 std::string(row->text) + " [" + valueText + "]",
-            MakeExclusive(address, sum, data).text};
+            MakeExclusive(address, data).text};
 }
 
 }  // namespace

@@ -35,7 +35,11 @@ std::string HexByte(int value) {
     return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
 }
 
-char HexDigit(int value) { return kDigits[value & 0xF]; }
+Address MakeAddress(int byte1, int byte2, int byte3) {
+    return {HexByte(byte1) + ' ' + HexByte(byte2) + ' ' + HexByte(byte3), byte1 + byte2 + byte3};
+}
+
+Address PartAddress(int part, int low) { return MakeAddress(0x40, 0x40 + PartBlock(part), low); }
 
 int PartBlock(int part) {
     if (part == 10) return 0;
@@ -49,6 +53,14 @@ Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data) 
 
 Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data1, int data2) {
     return Assemble(addressText, addressSum, {data1, data2});
+}
+
+Exclusive MakeExclusive(const Address& address, int data) {
+    return MakeExclusive(address.text, address.sum, data);
+}
+
+Exclusive MakeExclusive(const Address& address, int data1, int data2) {
+    return MakeExclusive(address.text, address.sum, data1, data2);
 }
 
 }  // namespace nolv::message

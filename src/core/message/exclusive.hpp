@@ -16,8 +16,18 @@ std::string HexByte(int value);
 // Part 1..16 to the address block: 1..9 -> 1..9, 10 -> 0, 11..16 -> 10..15.
 int PartBlock(int part);
 
-// One upper-case hex digit (0..15), as used inside a per-part address.
-char HexDigit(int value);
+// An address as text ("40 03 0A") and as the sum of its bytes. Both come from the
+// same three bytes, so the checksum can never be computed over another address.
+struct Address {
+    std::string text;
+    int sum = 0;
+    friend bool operator==(const Address&, const Address&) = default;
+};
+
+Address MakeAddress(int byte1, int byte2, int byte3);
+
+// Per-part address 40 4x ll, where x is the part's block.
+Address PartAddress(int part, int low);
 
 // Everything a message was assembled from; callers need the finished text and,
 // for their descriptions, the data they supplied.
@@ -33,6 +43,8 @@ struct Exclusive {
 // Builds the message; the address sum must equal the sum of the address bytes.
 Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data);
 Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data1, int data2);
+Exclusive MakeExclusive(const Address& address, int data);
+Exclusive MakeExclusive(const Address& address, int data1, int data2);
 
 // Fixed messages, stored finished (GM System On carries no Roland checksum).
 inline constexpr std::string_view kGmSystemOn = "F0 7E 7F 09 01 F7";
