@@ -6,12 +6,12 @@
 
 #include "insertion/catalogue.hpp"
 #include "insertion/model.hpp"
+#include "core/test_text.hpp"
+
+using nolv::test::q;
 
 using namespace nolv::insertion;
 
-namespace {
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 class TestCatalogue : public QObject {
     Q_OBJECT

@@ -4,20 +4,15 @@
 #include <string_view>
 
 #include "calc/insertion_calc.hpp"
+#include "core/test_text.hpp"
+
+using nolv::test::q;
+using nolv::test::PositionOf;
 
 using namespace nolv::calc;
 using namespace nolv::insertion;
 
 namespace {
-
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-int PositionOf(const InsertionModel& m, const QString& text) {
-    const auto texts = m.paramTexts();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (q(texts[i]) == text) return static_cast<int>(i);
-    return -1;
-}
 
 const QString kThru = QStringLiteral("00 Thru") + QChar(0x3000) + QStringLiteral("(No Effect)");
 

@@ -6,19 +6,14 @@
 
 #include "insertion/model.hpp"
 #include "message/exclusive.hpp"
+#include "core/test_text.hpp"
+
+using nolv::test::q;
+using nolv::test::PositionOf;
 
 using namespace nolv::insertion;
 
 namespace {
-
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-int PositionOf(const InsertionModel& m, const QString& text) {
-    const auto texts = m.paramTexts();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (q(texts[i]) == text) return static_cast<int>(i);
-    return -1;
-}
 
 QString LsbCaption(int lsb) { return QStringLiteral("LSB：") + q(nolv::message::HexByte(lsb)); }
 

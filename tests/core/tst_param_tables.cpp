@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "insertion/param_tables.hpp"
+#include "core/test_text.hpp"
+
+using nolv::test::q;
 
 using namespace nolv::insertion;
 
@@ -13,8 +16,6 @@ Q_DECLARE_METATYPE(nolv::insertion::Rule)
 Q_DECLARE_METATYPE(nolv::insertion::OnMiss)
 
 namespace {
-
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString Where(int n, std::size_t p) { return QStringLiteral("type %1 position %2").arg(n).arg(p); }
 

@@ -18,6 +18,7 @@
 #include "app/main_window.hpp"
 #include "calc/result_windows.hpp"
 #include "gui/fake_dialogs.hpp"
+#include "gui/find_child.hpp"
 
 class TestInsertionTab : public QObject {
     Q_OBJECT
@@ -27,11 +28,7 @@ class TestInsertionTab : public QObject {
     std::unique_ptr<nolv::gui::MainWindow> window_;
 
     template <typename T>
-    T* w(const char* name) {
-        auto* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) qFatal("no widget %s", name);
-        return found;
-    }
+    T* w(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
     QComboBox* combo(const char* name) { return w<QComboBox>(name); }
     QString text(const char* name) { return w<QLabel>(name)->text(); }
     QStringList items(const char* name) {

@@ -21,6 +21,7 @@
 #include "app/stacking.hpp"
 #include "calc/result_windows.hpp"
 #include "gui/fake_dialogs.hpp"
+#include "gui/find_child.hpp"
 
 using nolv::gui::MainWindow;
 using nolv::test::FakeDialogs;
@@ -48,11 +49,7 @@ class TestMainWindow : public QObject {
         return *window_;
     }
     template <typename T>
-    T* find(const char* name) {
-        auto* w = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qWarning("no child %s", name);
-        return w;
-    }
+    T* find(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
     QAction* action(const char* name) { return find<QAction>(name); }
     QWidget* topLevel(const char* name) {
         for (QWidget* w : QApplication::topLevelWidgets())

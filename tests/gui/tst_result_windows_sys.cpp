@@ -14,6 +14,7 @@
 #include "calc/sub_calc.hpp"
 #include "calc/sub_msg_window.hpp"
 #include "calc/system_calc.hpp"
+#include "gui/find_child.hpp"
 
 using nolv::gui::NolvMsgWindow;
 using nolv::gui::SubMsgWindow;
@@ -21,11 +22,7 @@ using nolv::gui::SubMsgWindow;
 namespace {
 
 template <typename W>
-W* Get(QWidget* window, const char* name) {
-    auto* w = window->findChild<W*>(QString::fromLatin1(name));
-    if (!w) qFatal("no widget %s", name);
-    return w;
-}
+W* Get(QWidget* window, const char* name) { return nolv::test::Child<W>(window, name); }
 
 }  // namespace
 

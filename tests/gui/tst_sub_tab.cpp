@@ -8,6 +8,7 @@
 
 #include "calc/sub_calc.hpp"
 #include "insertion_sub/sub_tab.hpp"
+#include "gui/find_child.hpp"
 
 using nolv::gui::SubTab;
 
@@ -15,11 +16,7 @@ class TestSubTab : public QObject {
     Q_OBJECT
 
     template <typename W>
-    W* get(const char* name) {
-        auto* w = tab_->findChild<W*>(QString::fromLatin1(name));
-        if (!w) qFatal("no widget %s", name);
-        return w;
-    }
+    W* get(const char* name) { return nolv::test::Child<W>(tab_, name); }
     QString label(const char* name) { return get<QLabel>(name)->text(); }
 
     SubTab* tab_ = nullptr;

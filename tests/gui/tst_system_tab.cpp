@@ -9,6 +9,7 @@
 
 #include "calc/system_calc.hpp"
 #include "system/system_tab.hpp"
+#include "gui/find_child.hpp"
 
 using nolv::gui::SystemTab;
 using nolv::system::EffectType;
@@ -18,11 +19,7 @@ class TestSystemTab : public QObject {
     Q_OBJECT
 
     template <typename W>
-    W* get(const char* name) {
-        auto* w = tab_->findChild<W*>(QString::fromLatin1(name));
-        if (!w) qFatal("no widget %s", name);
-        return w;
-    }
+    W* get(const char* name) { return nolv::test::Child<W>(tab_, name); }
     QRadioButton* radio(const char* name) { return get<QRadioButton>(name); }
     QComboBox* list(const char* name) { return get<QComboBox>(name); }
     QScrollBar* scrSys() { return get<QScrollBar>("scrSys"); }

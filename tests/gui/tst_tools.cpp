@@ -18,6 +18,7 @@
 #include "app/tool_chooser.hpp"
 #include "app/tools.hpp"
 #include "settings/ini.hpp"
+#include "gui/find_child.hpp"
 
 using namespace nolv::gui;
 
@@ -85,12 +86,7 @@ QString Read(const char* section, const char* key) {
     return QString::fromStdString(Settings().ReadString(section, key, "<absent>"));
 }
 
-template <typename T>
-T* Child(QWidget* parent, const char* name) {
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
-    return child;
-}
+using nolv::test::Child;
 
 QStringList Items(QListWidget* list) {
     QStringList items;
