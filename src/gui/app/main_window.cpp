@@ -3,15 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 #include "app/clipboard_peek.hpp"
 #include "app/dialogs.hpp"
@@ -30,6 +27,7 @@
 #include "insertion/insertion_tab.hpp"
 #include "insertion_sub/sub_tab.hpp"
 #include "message/exclusive.hpp"
+#include "settings/fore_view.hpp"
 #include "system/system_tab.hpp"
 
 namespace nolv::gui {
@@ -172,11 +170,7 @@ void MainWindow::startUp() {
 }
 
 void MainWindow::readForeView() {
-    const long long stored = AppSettings().ReadInt("Main", "ForeView", 0);
-    // A value the 16-bit flag cannot hold counts as "off".
-    const bool fits = stored >= std::numeric_limits<std::int16_t>::min() &&
-                      stored <= std::numeric_limits<std::int16_t>::max();
-    SetForeViewFlag(fits ? static_cast<std::int16_t>(stored) : 0);
+    SetForeViewFlag(settings::ReadForeView(AppSettings()));
     menuForeView->setChecked(ForeViewFlag() != 0);
 }
 
@@ -190,7 +184,7 @@ void MainWindow::toggleForeView() {
                       Dialogs::Buttons::OkCancel))
         return;
     const bool on = !wasOn;
-    WriteSetting(this, dialogs_, "Main", "ForeView", on ? "1" : "0");
+    WriteSetting(this, dialogs_, settings::kForeViewSection, settings::kForeViewKey, on ? "1" : "0");
     SetTopMost(this, on);
     menuForeView->setChecked(on);
 }
