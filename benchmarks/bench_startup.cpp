@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/dialogs.hpp"
-#include "app/main_window.hpp"
+#include "gui/kit/dialogs.hpp"
+#include "gui/shell/main_window.hpp"
 
 class BenchStartup : public QObject {
     Q_OBJECT
