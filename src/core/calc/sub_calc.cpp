@@ -41,7 +41,7 @@ CalcResult CalcControlDepth(const insertion_sub::SubModel& m) {
 }
 
 CalcResult CalcSendEqSwitch(const insertion_sub::SubModel& m) {
-    return Message(m.sendEqOn() ? "[ON]" : "[OFF]", kSendEqLow, m.sendEqOn() ? 0 : 127);
+    return Message(m.sendEqOn() ? "[ON]" : "[OFF]", kSendEqLow, m.sendEqOn() ? 1 : 0);
 }
 
 SubMessages CalcSubMessages(const insertion_sub::SubModel& m) {

@@ -21,7 +21,7 @@ CalcResult CalcSendLevel(const insertion_sub::SubModel& m);
 CalcResult CalcControlSource(const insertion_sub::SubModel& m);
 // Description: the raw depth, e.g. "[64]".
 CalcResult CalcControlDepth(const insertion_sub::SubModel& m);
-// Description: "[ON]" or "[OFF]"; ON writes 00 and OFF 7F.
+// Description: "[ON]" or "[OFF]"; ON writes 01 and OFF 00, as the module reads it.
 CalcResult CalcSendEqSwitch(const insertion_sub::SubModel& m);
 
 // Everything the sub result window shows after a calculation.
