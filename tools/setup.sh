@@ -18,6 +18,11 @@ packages=(
   cmake make g++            # toolchain
   qt6-base-dev              # Qt 6 Widgets, Test and the platform plugins
   fonts-ipafont-gothic      # Japanese gothic for the interface texts
+  pkg-config                # finds RtMidi and JACK for the build
+  librtmidi-dev             # MIDI output ports (ALSA sequencer and JACK)
+  libjack-jackd2-dev        # JACK client library: server watch, quiet errors
+  jackd2                    # tests send through a private JACK server (dummy backend)
+  python3-mido              # tests read the written .mid files back independently
 )
 
 missing=()
@@ -38,6 +43,8 @@ if ((${#missing[@]})); then
     exit 1
   fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # jackd2 asks whether to raise real-time limits; the tests run it without real-time.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
