@@ -18,6 +18,8 @@ packages=(
   cmake make g++            # toolchain
   qt6-base-dev              # Qt 6 Widgets, Test and the platform plugins
   fonts-ipafont-gothic      # Japanese gothic for the interface texts
+  desktop-file-utils        # tests: desktop-file-validate on the desktop entry
+  appstream                 # tests: appstreamcli validate on the metainfo
 )
 
 missing=()
@@ -43,11 +45,12 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs"
-
 if [ "$mode" = run ]; then
+  # Only the program and its help: tests and benchmarks are left unbuilt.
+  cmake --build "$build" --parallel "$jobs" --target nolv-manager nolv-help
   exec "$build/nolv-manager"
 fi
+cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
