@@ -24,7 +24,7 @@ struct Sample {
 bool RunOnce(const QString& program, const QString& mode, const QString& folder, Sample& out) {
     QProcess child;
     child.setWorkingDirectory(folder);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardErrorFile(QProcess::nullDevice());  // Qt's platform notes, the same every start
     QElapsedTimer timer;
     timer.start();
     child.start(program, {mode});
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     // One start of each first, unmeasured, so both find the libraries in the page cache.
     for (const char* mode : {"bare", "main"}) {
         if (!RunOnce(program, QString::fromLatin1(mode), folder.path(), s)) {
-            std::fprintf(stderr, "bench_window %s did not show its window\n", mode);
+            std::fprintf(stderr, "bench_window %s did not show its window (run it alone to see why)\n", mode);
             return 1;
         }
     }

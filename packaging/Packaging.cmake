@@ -98,16 +98,16 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NOLV_MAKER_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese interface texts need a Japanese font; the GTK theme plug-in is Qt's own suggestion.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-qpa-plugins")
+# The extended description; CPack puts the summary line above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"GS system-exclusive messages for effect settings
- Nolv Manager is a small desktop tool for musicians who drive a GS-format
- sound module from a sequencer. Pick an effect setting on screen (the
- insertion effect with its 64 types, its sends and control sources, or the
- system reverb, chorus, delay and EQ) and the program shows the exact GS
- Data Set 1 system-exclusive message as hex text, ready to paste into the
- sequencer's event list.
- .
- The command-line tool nolv-cli prints the same messages without a window.
- The program talks to no MIDI port.")
+"Nolv Manager is a small desktop tool for musicians who drive a GS-format
+sound module from a sequencer. Pick an effect setting on screen (the
+insertion effect with its 64 types, its sends and control sources, or the
+system reverb, chorus, delay and EQ) and the program shows the exact GS
+Data Set 1 system-exclusive message as hex text, ready to paste into the
+sequencer's event list.
+
+The command-line tool nolv-cli prints the same messages without a window.
+The program talks to no MIDI port.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
