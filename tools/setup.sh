@@ -18,6 +18,13 @@ packages=(
   cmake make g++            # toolchain
   qt6-base-dev              # Qt 6 Widgets, Test and the platform plugins
   fonts-ipafont-gothic      # Japanese gothic for the interface texts
+  pkg-config                # finds RtMidi and JACK for the build
+  librtmidi-dev             # MIDI output ports (ALSA sequencer and JACK)
+  libjack-jackd2-dev        # JACK client library: server watch, quiet errors
+  jackd2                    # tests send through a private JACK server (dummy backend)
+  python3-mido              # tests read the written .mid files back independently
+  desktop-file-utils        # tests: desktop-file-validate on the desktop entry
+  appstream                 # tests: appstreamcli validate on the metainfo
 )
 
 missing=()
@@ -38,16 +45,19 @@ if ((${#missing[@]})); then
     exit 1
   fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # jackd2 asks whether to raise real-time limits; the tests run it without real-time.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs"
-
 if [ "$mode" = run ]; then
+  # Only the program and its help: tests and benchmarks are left unbuilt.
+  cmake --build "$build" --parallel "$jobs" --target nolv-manager nolv-help
   exec "$build/nolv-manager"
 fi
+cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"

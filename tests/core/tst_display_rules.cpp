@@ -69,8 +69,9 @@ void TestDisplayRules::captions_data() {
     ROW(ViewDelay100, 51, 127, "5.5 ms");
     ROW(ViewDelay100, 52, 127, "6 ms");
     ROW(ViewDelay100, 59, 127, "9.5 ms");
-    ROW(ViewDelay100, 60, 127, "11 ms");
-    ROW(ViewDelay100, 100, 127, "51 ms");
+    ROW(ViewDelay100, 60, 127, "10 ms");
+    ROW(ViewDelay100, 61, 127, "11 ms");
+    ROW(ViewDelay100, 100, 127, "50 ms");
     ROW(ViewDelay100, 101, 127, "52 ms");
     ROW(ViewDelay100, 125, 127, "100 ms");
     ROW(ViewDelay100, 126, 127, "100 ms");
@@ -81,8 +82,9 @@ void TestDisplayRules::captions_data() {
     ROW(ViewDelay500, 50, 127, "5.0 ms");
     ROW(ViewDelay500, 51, 127, "5.5 ms");
     ROW(ViewDelay500, 59, 127, "9.5 ms");
-    ROW(ViewDelay500, 60, 127, "11 ms");
-    ROW(ViewDelay500, 90, 127, "41 ms");
+    ROW(ViewDelay500, 60, 127, "10 ms");
+    ROW(ViewDelay500, 61, 127, "11 ms");
+    ROW(ViewDelay500, 90, 127, "40 ms");
     ROW(ViewDelay500, 91, 127, "50 ms");
     ROW(ViewDelay500, 116, 127, "300 ms");
     ROW(ViewDelay500, 117, 127, "320 ms");
@@ -201,19 +203,19 @@ void TestDisplayRules::captions_data() {
 
     ROW(ViewPreFilter, 0, 2, "Off");
     ROW(ViewPreFilter, 1, 2, "LPF");
-    ROW(ViewPreFilter, 2, 2, "BPF");
+    ROW(ViewPreFilter, 2, 2, "HPF");
     ROW(ViewPreFilter, 3, 2, kNothing);
 
     ROW(ViewOdSelect, 0, 1, "Odrv");
     ROW(ViewOdSelect, 1, 1, "Dist");
     ROW(ViewOdSelect, 2, 1, kNothing);
 
-    ROW(ViewPercentHalf, 15, 113, "-24.5%");
-    ROW(ViewPercentHalf, 16, 113, "-24%");
-    ROW(ViewPercentHalf, 63, 113, "-0.5%");
+    ROW(ViewPercentHalf, 15, 113, "-98%");
+    ROW(ViewPercentHalf, 16, 113, "-96%");
+    ROW(ViewPercentHalf, 63, 113, "-2%");
     ROW(ViewPercentHalf, 64, 113, "0%");
-    ROW(ViewPercentHalf, 65, 113, "0.5%");
-    ROW(ViewPercentHalf, 113, 113, "24.5%");
+    ROW(ViewPercentHalf, 65, 113, "2%");
+    ROW(ViewPercentHalf, 113, 113, "98%");
 
     // Filter to compressor types.
     ROW(ViewLowFreq200, 0, 1, "200 200/400");
@@ -234,17 +236,16 @@ void TestDisplayRules::captions_data() {
     ROW(ViewPostGain, 2, 3, "+12");
     ROW(ViewPostGain, 3, 3, "+18");
     ROW(ViewPostGain, 4, 3, kNothing);
-    ROW(ViewRatio, 0, 3, "1");
-    ROW(ViewRatio, 1, 3, "1.5,1");
-    ROW(ViewRatio, 2, 3, "2,1");
-    ROW(ViewRatio, 3, 3, "4,1");
-    ROW(ViewRatio, 4, 3, "100");  // held by the rule, unreachable with the range 0-3
-    ROW(ViewRatio, 5, 3, kNothing);
+    ROW(ViewRatio, 0, 3, "1.5:1");
+    ROW(ViewRatio, 1, 3, "2:1");
+    ROW(ViewRatio, 2, 3, "4:1");
+    ROW(ViewRatio, 3, 3, "100:1");
+    ROW(ViewRatio, 4, 3, kNothing);
 
     // Chorus to lo-fi types.
-    ROW(ViewDepthDev, 34, 94, "-30/±24");
-    ROW(ViewDepthDev, 64, 94, "0/±24");
-    ROW(ViewDepthDev, 94, 94, "30/±24");
+    ROW(ViewDepthDev, 44, 84, "-20/±20");
+    ROW(ViewDepthDev, 64, 84, "0/±20");
+    ROW(ViewDepthDev, 84, 84, "20/±20");
     ROW(ViewTwice, 0, 90, "0");
     ROW(ViewTwice, 45, 90, "90");
     ROW(ViewTwice, 90, 90, "180");

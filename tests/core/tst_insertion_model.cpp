@@ -96,8 +96,8 @@ void TestInsertionModel::parameterFlow_data() {
     QTest::newRow("55 PS Coarse") << 9 << 8 << " PS Coarse" << 40 << 76 << "-24/-24～+12" << "LSB：0A" << 64
                                   << "0/-24～+12";
     QTest::newRow("55 Level") << 9 << 8 << " Level" << 0 << 127 << "0/127" << "LSB：16" << 1 << "1/127";
-    QTest::newRow("57 FL Fb 14-113") << 10 << 1 << " FL Fb" << 14 << 113 << "-100%" << "LSB：06" << 113 << "98%";
-    QTest::newRow("10 #Feedback") << 2 << 3 << "#Feedback" << 15 << 113 << "-24.5%" << "LSB：08" << 64 << "0%";
+    QTest::newRow("57 FL Fb 15-113") << 10 << 1 << " FL Fb" << 15 << 113 << "-98%" << "LSB：06" << 113 << "98%";
+    QTest::newRow("10 #Feedback") << 2 << 3 << "#Feedback" << 15 << 113 << "-98%" << "LSB：08" << 64 << "0%";
 }
 
 void TestInsertionModel::parameterFlow() {
@@ -172,12 +172,12 @@ void TestInsertionModel::everyParameterStartsAtItsMinimum() {
 void TestInsertionModel::reselectingResetsTheValue() {
     InsertionModel m;
     m.SelectCategory(4);  // "16 HexaChorus"
-    m.SelectParam(4);     // " Depth Dev" 34-94
+    m.SelectParam(4);     // " Depth Dev" 44-84
     m.SetValue(80);
-    QCOMPARE(q(m.valueCaption()), QStringLiteral("16/±24"));
+    QCOMPARE(q(m.valueCaption()), QStringLiteral("16/±20"));
     m.SelectParam(4);
-    QCOMPARE(m.value(), 34);
-    QCOMPARE(q(m.valueCaption()), QStringLiteral("-30/±24"));
+    QCOMPARE(m.value(), 44);
+    QCOMPARE(q(m.valueCaption()), QStringLiteral("-20/±20"));
 
     // A new type starts again at its first parameter.
     m.SelectType(1);  // "17 Tremolo Chorus"

@@ -139,6 +139,16 @@ void TestInsertionSheet::paramRows_data() {
                                      << "F0 41 10 42 12 40 03 0A 00 33 F7";
     QTest::newRow("16 Pre Dly total 128") << 4 << 0 << " Pre Dly" << 58 << " Pre Dly, value=58"
                                           << "F0 41 10 42 12 40 03 03 3A 00 F7";
+    // Rows whose address or range follows the module rather than older effect tables.
+    QTest::newRow("18 Phase at 09") << 4 << 2 << " Phase" << 45 << " Phase, value=45"
+                                    << "F0 41 10 42 12 40 03 09 2D 07 F7";
+    QTest::newRow("21 HF Damp at 0A") << 5 << 0 << " HF Damp" << 127 << " HF Damp, value=127"
+                                      << "F0 41 10 42 12 40 03 0A 7F 34 F7";
+    QTest::newRow("28 Out at 11") << 5 << 7 << " Out" << 1 << " Out, value=1" << "F0 41 10 42 12 40 03 11 01 2B F7";
+    QTest::newRow("17 Trem Phase top 90") << 4 << 1 << " Trem Phase" << 90 << " Trem Phase, value=90"
+                                          << "F0 41 10 42 12 40 03 06 5A 5D F7";
+    QTest::newRow("17 Trem Rate top 127") << 4 << 1 << "+Trem Rate" << 127 << "+Trem Rate, value=127"
+                                          << "F0 41 10 42 12 40 03 07 7F 37 F7";
 }
 
 void TestInsertionSheet::paramRows() {

@@ -51,9 +51,9 @@ private slots:
         QTest::newRow("depth 2 at 0") << 0 << 0 << 2 << 0 << 0 << true << 2 << "[0]"
                                       << "F0 41 10 42 12 40 03 1E 00 1F F7";
         QTest::newRow("send EQ on") << 0 << 0 << 1 << 0 << 64 << true << 3 << "[ON]"
-                                    << "F0 41 10 42 12 40 03 1F 00 1E F7";
+                                    << "F0 41 10 42 12 40 03 1F 01 1D F7";
         QTest::newRow("send EQ off") << 0 << 0 << 1 << 0 << 64 << false << 3 << "[OFF]"
-                                     << "F0 41 10 42 12 40 03 1F 7F 1F F7";
+                                     << "F0 41 10 42 12 40 03 1F 00 1E F7";
     }
     void subMessages() {
         QFETCH(int, target);

@@ -119,13 +119,13 @@ private slots:
             << QStringList{"EFX Send Level to", "EFX Control Source 1", "EFX Control Depth 1", "EFX Send EQ Switch"}
             << QStringList{"Reverb[0]", "Off", "[64]", "[ON]"}
             << QStringList{"F0 41 10 42 12 40 03 17 00 26 F7", "F0 41 10 42 12 40 03 1B 00 22 F7",
-                           "F0 41 10 42 12 40 03 1C 40 61 F7", "F0 41 10 42 12 40 03 1F 00 1E F7"};
+                           "F0 41 10 42 12 40 03 1C 40 61 F7", "F0 41 10 42 12 40 03 1F 01 1D F7"};
         QTest::newRow("control 2")
             << 2
             << QStringList{"EFX Send Level to", "EFX Control Source 2", "EFX Control Depth 2", "EFX Send EQ Switch"}
             << QStringList{"Reverb[0]", "Off", "[64]", "[ON]"}
             << QStringList{"F0 41 10 42 12 40 03 17 00 26 F7", "F0 41 10 42 12 40 03 1D 00 20 F7",
-                           "F0 41 10 42 12 40 03 1E 40 5F F7", "F0 41 10 42 12 40 03 1F 00 1E F7"};
+                           "F0 41 10 42 12 40 03 1E 40 5F F7", "F0 41 10 42 12 40 03 1F 01 1D F7"};
     }
     void subWindowRows() {
         QFETCH(int, control);

@@ -99,6 +99,12 @@ private slots:
         get<QRadioButton>("Option6")->click();
         QVERIFY(get<QRadioButton>("Option4")->isChecked());
         QVERIFY(!tab_->model().sendEqOn());
+        QCOMPARE(QString::fromStdString(tab_->sheet().rows[nolv::calc::kSubSendEqRow].message),
+                 QStringLiteral("F0 41 10 42 12 40 03 1F 00 1E F7"));
+        get<QRadioButton>("Option5")->click();
+        QVERIFY(tab_->model().sendEqOn());
+        QCOMPARE(QString::fromStdString(tab_->sheet().rows[nolv::calc::kSubSendEqRow].message),
+                 QStringLiteral("F0 41 10 42 12 40 03 1F 01 1D F7"));
     }
 
     void targetChoiceReachesTheModel() {

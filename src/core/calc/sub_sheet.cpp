@@ -33,8 +33,8 @@ Sheet SubSheet(const insertion_sub::SubModel& m) {
     SheetRow depth = Row("[" + std::to_string(m.depth()) + "]", gs::kControlDepthLow[control], m.depth(),
                          m.depthCaption());
     depth.heading = std::string(kSubDepthCaption) + number;
-    // ON writes 00 and OFF 7F.
-    SheetRow sendEq = Row(m.sendEqOn() ? "[ON]" : "[OFF]", gs::kSendEqSwitchLow, m.sendEqOn() ? 0 : 127,
+    // ON writes 01 and OFF 00, as the module reads it.
+    SheetRow sendEq = Row(m.sendEqOn() ? "[ON]" : "[OFF]", gs::kSendEqSwitchLow, m.sendEqOn() ? 1 : 0,
                           m.sendEqOn() ? "ON" : "OFF");
     return {SheetKind::Sub, {std::move(level), std::move(source), std::move(depth), std::move(sendEq)}};
 }

@@ -79,7 +79,7 @@ Caption ViewAmpType(int v, int) {
 Caption ViewDelay100(int v, int) {
     if (!InRange(v)) return std::nullopt;
     if (v <= 59) return ShortDelay(v);
-    if (v <= 100) return Num(v - 59 + 10) + " ms";
+    if (v <= 100) return Num(v - 50) + " ms";
     if (v <= 125) return Num((v - 100) * 2 + 50) + " ms";
     return std::string("100 ms");
 }
@@ -87,7 +87,7 @@ Caption ViewDelay100(int v, int) {
 Caption ViewDelay500(int v, int) {
     if (!InRange(v)) return std::nullopt;
     if (v <= 59) return ShortDelay(v);
-    if (v <= 90) return Num(v - 59 + 10) + " ms";
+    if (v <= 90) return Num(v - 50) + " ms";
     if (v <= 116) return Num((v - 90) * 10 + 40) + " ms";
     if (v <= 126) return Num((v - 116) * 20 + 300) + " ms";
     return std::string("500 ms");
@@ -141,9 +141,9 @@ Caption ViewOneBased(int v, int) { return Num(v + 1); }
 Caption ViewEqQ(int v, int) { return Choice<5>(v, {"0.5", "1.0", "2.0", "4.0", "9.0"}); }
 Caption ViewModWave(int v, int) { return Choice<5>(v, {"Tri", "Sqr", "Sin", "Saw1", "Saw2"}); }
 Caption ViewLpfBpf(int v, int) { return Choice<2>(v, {"LPF LPF/BPF", "BPF LPF/BPF"}); }
-Caption ViewPreFilter(int v, int) { return Choice<3>(v, {"Off", "LPF", "BPF"}); }
+Caption ViewPreFilter(int v, int) { return Choice<3>(v, {"Off", "LPF", "HPF"}); }
 Caption ViewOdSelect(int v, int) { return Choice<2>(v, {"Odrv", "Dist"}); }
-Caption ViewPercentHalf(int v, int) { return Halves(v - 64) + "%"; }
+Caption ViewPercentHalf(int v, int) { return Num((v - 64) * 2) + "%"; }
 
 Caption ViewLowFreq200(int v, int) { return Num((v + 1) * 200) + " 200/400"; }
 Caption ViewHiFreq4k(int v, int) { return Num((v + 1) * 4) + " 4k/8k"; }
@@ -160,10 +160,9 @@ Caption ViewPostGain(int v, int) {
     return std::nullopt;
 }
 
-// The fifth text belongs to the rule, although the parameter's range stops at 3.
-Caption ViewRatio(int v, int) { return Choice<5>(v, {"1", "1.5,1", "2,1", "4,1", "100"}); }
+Caption ViewRatio(int v, int) { return Choice<4>(v, {"1.5:1", "2:1", "4:1", "100:1"}); }
 
-Caption ViewDepthDev(int v, int) { return Num(v - 64) + "/±24"; }
+Caption ViewDepthDev(int v, int) { return Num(v - 64) + "/±20"; }
 Caption ViewTwice(int v, int) { return Num(v * 2); }
 Caption ViewOutput(int v, int) { return Choice<2>(v, {"Speaker", "Phone"}); }
 Caption ViewFbMode(int v, int) { return Choice<2>(v, {"Norm", "Cross"}); }

@@ -1,0 +1,87 @@
+#pragma once
+// Sending on a timer, so the window never waits for the module: a list of
+// messages in order with the gaps it needs, and value auditioning with
+// coalescing. Both report failures through a signal and stop; the next
+// request tries the port again.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <vector>
+
+#include "core/midi/audition_queue.hpp"
+#include "core/midi/send_schedule.hpp"
+
+namespace nolv::midi {
+
+class MidiOutput;
+
+class MidiSender : public QObject {
+    Q_OBJECT
+public:
+    // The output must outlive the sender.
+    explicit MidiSender(MidiOutput& output, QObject* parent = nullptr);
+
+    void setGaps(const SendGaps& gaps) { gaps_ = gaps; }
+    const SendGaps& gaps() const { return gaps_; }
+
+    // Queues the messages behind any still going out; the first leaves as soon as
+    // the gap after the previously sent message allows.
+    void send(std::vector<Message> messages);
+    void cancel();
+    bool isSending() const { return !queue_.empty(); }
+
+signals:
+    void messageSent(int remaining);
+    void finished();
+    // The output's error text (port and reason); the rest of the list is dropped.
+    void failed(const QString& text);
+
+private:
+    void sendNext();
+    void schedule();
+
+    MidiOutput& output_;
+    SendGaps gaps_;
+    std::deque<Message> queue_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 nextAllowedMs_ = 0;
+};
+
+class MidiAuditioner : public QObject {
+    Q_OBJECT
+public:
+    // The output must outlive the auditioner.
+    explicit MidiAuditioner(MidiOutput& output, QObject* parent = nullptr);
+
+    // Minimum time between two messages (20 ms: about 50 a second).
+    void setSpacing(AuditionQueue::Millis spacing) { queue_.setSpacing(spacing); }
+
+    // Queues a parameter's new value; an older value of the same parameter still
+    // waiting is replaced. The key is the message's address; messages that are not
+    // GS Data Set 1 messages get their own key each.
+    void submit(const Message& message);
+    void submit(AuditionQueue::Key key, const Message& message);
+    int pendingCount() const { return static_cast<int>(queue_.pendingCount()); }
+
+signals:
+    void messageSent();
+    // The output's error text. Reported once until a send succeeds again, so a
+    // moving slider does not repeat it fifty times a second.
+    void failed(const QString& text);
+
+private:
+    void pump();
+
+    MidiOutput& output_;
+    AuditionQueue queue_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    QString reported_;
+    AuditionQueue::Key nextOwnKey_ = 0x01000000;   // above every 3-byte address
+};
+
+}  // namespace nolv::midi

@@ -1,0 +1,360 @@
+// Sending through a real MIDI path: a private JACK server with the dummy backend
+// (no sound card, no real-time), an input port of the test's own, and the output,
+// sender and auditioner under test connected to it.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <rtmidi/RtMidi.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "midi/midi_output.hpp"
+#include "midi/midi_sender.hpp"
+
+using namespace nolv::midi;
+
+namespace {
+
+const Message kGsReset{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+const Message kReverbMacro{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7};
+const Message kChorusMacro{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x38, 0x02, 0x05, 0xF7};
+const Message kInsertionType{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01, 0x10, 0x2C, 0xF7};
+
+// Reverb level 40 01 33 with value v, checksum included.
+Message ReverbLevel(int v) {
+    const int sum = 0x40 + 0x01 + 0x33 + v;
+    return {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x33, static_cast<std::uint8_t>(v),
+            static_cast<std::uint8_t>((128 - sum % 128) % 128), 0xF7};
+}
+
+bool AlsaSequencerHere() { return std::filesystem::exists("/dev/snd/seq"); }
+
+// What the code under test writes to stderr while `run` runs.
+template <typename F>
+QByteArray StderrOf(F run) {
+    QTemporaryFile capture;
+    if (!capture.open()) return "cannot capture stderr";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+struct Received {
+    Message bytes;
+    double delta = 0;   // seconds since the previous message, as RtMidi measures it
+};
+
+}  // namespace
+
+class TstMidiPort : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void listsTheTestPort();
+    void sendsOneMessage();
+    void sendsSeveralInOrderWithGaps();
+    void auditionKeepsTheLastValue();
+    void auditionKeepsEveryAddressesLastValue();
+    void reportsAPortThatWentAway();
+    void reportsNoAlsaSequencer();
+    void neverStartsAJackServer();
+    void reportsAServerThatStopped();
+
+private:
+    bool startServer();
+    void stopServer();
+    void openReceiver();
+    QList<Received> receive(int count, int timeoutMs = 3000);
+    QList<Received> receiveUntilQuiet(int quietMs = 300);
+
+    QString serverName_;
+    QProcess server_;
+    std::unique_ptr<RtMidiIn> receiver_;
+    std::string receiverError_;
+    PortInfo port_;
+};
+
+bool TstMidiPort::startServer() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JACK_DEFAULT_SERVER", serverName_);
+    env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+    server_.setProcessEnvironment(env);
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    // The server goes with the test, even if the test crashes.
+    server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    server_.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+    if (!server_.waitForStarted(5000)) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        if (server_.state() != QProcess::Running) return false;
+        bool jackUp = true;
+        for (const QString& problem : ListOutputPorts().problems)
+            if (problem.startsWith("JACK")) jackUp = false;
+        if (jackUp) return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+void TstMidiPort::stopServer() {
+    receiver_.reset();
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+void TstMidiPort::openReceiver() {
+    receiver_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "nolv-test");
+    receiver_->setErrorCallback(
+        [](RtMidiError::Type, const std::string& text, void* sink) { *static_cast<std::string*>(sink) = text; },
+        &receiverError_);
+    receiver_->ignoreTypes(false, true, true);   // deliver system-exclusive messages
+    receiver_->openVirtualPort("in");
+}
+
+QList<Received> TstMidiPort::receive(int count, int timeoutMs) {
+    QList<Received> got;
+    QElapsedTimer waited;
+    waited.start();
+    while (got.size() < count && waited.elapsed() < timeoutMs) {
+        std::vector<unsigned char> bytes;
+        const double delta = receiver_->getMessage(&bytes);
+        if (bytes.empty())
+            QTest::qWait(2);
+        else
+            got.append({Message(bytes.begin(), bytes.end()), delta});
+    }
+    return got;
+}
+
+// Everything that arrives until nothing more has come for quietMs.
+QList<Received> TstMidiPort::receiveUntilQuiet(int quietMs) {
+    QList<Received> got;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs) {
+        std::vector<unsigned char> bytes;
+        const double delta = receiver_->getMessage(&bytes);
+        if (bytes.empty()) {
+            QTest::qWait(2);
+            continue;
+        }
+        got.append({Message(bytes.begin(), bytes.end()), delta});
+        quiet.restart();
+    }
+    return got;
+}
+
+void TstMidiPort::initTestCase() {
+    // A server of this run's own, so nothing else running on the machine is touched.
+    serverName_ = QString("nolv-test-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+    qputenv("JACK_DEFAULT_SERVER", serverName_.toUtf8());
+    QVERIFY2(startServer(), qPrintable("jackd (Debian package jackd2) did not start: " + server_.readAll()));
+    openReceiver();
+    QVERIFY2(receiverError_.empty(), receiverError_.c_str());
+    port_ = {"nolv-test:in", MidiSystem::Jack};
+}
+
+void TstMidiPort::cleanupTestCase() {
+    stopServer();
+    // Semaphores of clients whose server stopped under them stay behind; they are
+    // named after this run's server, so only ours are removed.
+    const QString ours = "_" + serverName_ + "_";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
+        if (QString::fromStdString(entry.path().filename().string()).contains(ours)) std::filesystem::remove(entry.path(), ec);
+}
+
+void TstMidiPort::listsTheTestPort() {
+    const PortListing listing = ListOutputPorts();
+    QVERIFY(listing.ports.contains(port_));
+    QCOMPARE(FindOutputPort("nolv-test:in"), std::optional<PortInfo>(port_));
+    QCOMPARE(FindOutputPort("nolv-test:nothing"), std::optional<PortInfo>());
+    if (!AlsaSequencerHere())
+        QCOMPARE(listing.problems, QStringList{"ALSA: ALSA ｼｰｹﾝｻｰ の ﾃﾞﾊﾞｲｽ (/dev/snd/seq) がありません。"});
+}
+
+void TstMidiPort::sendsOneMessage() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiSender sender(output);
+    QSignalSpy finished(&sender, &MidiSender::finished);
+    QSignalSpy failed(&sender, &MidiSender::failed);
+    sender.send({kInsertionType});
+    QVERIFY(finished.wait(2000));
+    const auto got = receive(1);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].bytes, kInsertionType);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(receiveUntilQuiet(200).isEmpty());
+}
+
+void TstMidiPort::sendsSeveralInOrderWithGaps() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiSender sender(output);
+    QSignalSpy finished(&sender, &MidiSender::finished);
+    QSignalSpy sent(&sender, &MidiSender::messageSent);
+    sender.send({kGsReset, kReverbMacro, kChorusMacro, kInsertionType});
+    QVERIFY(finished.wait(3000));
+    QCOMPARE(sent.count(), 4);
+    const auto got = receive(4);
+    QCOMPARE(got.size(), 4);
+    QCOMPARE(got[0].bytes, kGsReset);
+    QCOMPARE(got[1].bytes, kReverbMacro);
+    QCOMPARE(got[2].bytes, kChorusMacro);
+    QCOMPARE(got[3].bytes, kInsertionType);
+    // 50 ms after the reset, 20 ms after the others; JACK delivers in 5.3 ms cycles,
+    // so only a loose lower bound is checked.
+    QVERIFY2(got[1].delta >= 0.030, qPrintable(QString::number(got[1].delta)));
+    QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
+    QVERIFY2(got[3].delta >= 0.010, qPrintable(QString::number(got[3].delta)));
+    QVERIFY(receiveUntilQuiet(200).isEmpty());
+}
+
+void TstMidiPort::auditionKeepsTheLastValue() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiAuditioner auditioner(output);
+    QSignalSpy failed(&auditioner, &MidiAuditioner::failed);
+    // A slider dragged through 0..100, a value every millisecond or so.
+    for (int v = 0; v <= 100; ++v) {
+        auditioner.submit(ReverbLevel(v));
+        QTest::qWait(1);
+    }
+    const auto got = receiveUntilQuiet(400);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY2(!got.isEmpty() && got.size() < 101, qPrintable(QString::number(got.size())));
+    QCOMPARE(got.last().bytes, ReverbLevel(100));
+    // What arrives is a rising subset of what was submitted.
+    int previous = -1;
+    for (const auto& r : got) {
+        QCOMPARE(r.bytes.size(), std::size_t(11));
+        QCOMPARE(r.bytes, ReverbLevel(r.bytes[8]));
+        QVERIFY(int(r.bytes[8]) > previous);
+        previous = r.bytes[8];
+    }
+}
+
+void TstMidiPort::auditionKeepsEveryAddressesLastValue() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiAuditioner auditioner(output);
+    // Two parameters changed together, with no time for anything to go out between.
+    for (int v = 0; v < 50; ++v) {
+        auditioner.submit(ReverbLevel(v));
+        auditioner.submit(kChorusMacro);
+    }
+    auditioner.submit(kReverbMacro);   // not coalesced with Reverb Level: another address
+    const auto got = receiveUntilQuiet(400);
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(got[0].bytes, ReverbLevel(49));
+    QCOMPARE(got[1].bytes, kChorusMacro);
+    QCOMPARE(got[2].bytes, kReverbMacro);
+}
+
+void TstMidiPort::reportsAPortThatWentAway() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiSender sender(output);
+    QSignalSpy failed(&sender, &MidiSender::failed);
+    QSignalSpy finished(&sender, &MidiSender::finished);
+    receiver_.reset();   // the port goes away
+    sender.send({kReverbMacro, kChorusMacro});
+    QVERIFY(failed.wait(2000));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(failed[0][0].toString(),
+             QString("MIDI 出力先「nolv-test:in」(JACK) に送信できません。\nﾎﾟｰﾄ が見つかりません。"));
+    QVERIFY(!sender.isSending());
+
+    // Once the port is back, Send works again with the same output.
+    openReceiver();
+    sender.send({kChorusMacro});
+    QVERIFY(finished.wait(2000));
+    const auto got = receive(1);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].bytes, kChorusMacro);
+}
+
+void TstMidiPort::reportsNoAlsaSequencer() {
+    if (AlsaSequencerHere()) QSKIP("this machine has an ALSA sequencer");
+    const PortInfo alsaPort{"Midi Through:Midi Through Port-0 14:0", MidiSystem::Alsa};
+    MidiOutput output;
+    bool opened = true;
+    const QByteArray printed = StderrOf([&] { opened = output.open(alsaPort); });
+    QVERIFY(!opened);
+    QCOMPARE(output.errorText(), QString("MIDI 出力先「Midi Through:Midi Through Port-0 14:0」(ALSA) を開けません。\n"
+                                         "ALSA ｼｰｹﾝｻｰ の ﾃﾞﾊﾞｲｽ (/dev/snd/seq) がありません。"));
+    QCOMPARE(printed, QByteArray());
+
+    MidiSender sender(output);
+    QSignalSpy failed(&sender, &MidiSender::failed);
+    sender.send({kGsReset});
+    QVERIFY(failed.wait(2000));
+    QCOMPARE(failed[0][0].toString(), QString("MIDI 出力先「Midi Through:Midi Through Port-0 14:0」(ALSA) に送信できません。\n"
+                                              "ALSA ｼｰｹﾝｻｰ の ﾃﾞﾊﾞｲｽ (/dev/snd/seq) がありません。"));
+}
+
+void TstMidiPort::neverStartsAJackServer() {
+    const QByteArray ours = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", ours + "-absent");
+    PortListing listing;
+    MidiOutput output;
+    bool opened = true;
+    const QByteArray printed = StderrOf([&] {
+        listing = ListOutputPorts();
+        opened = output.open(port_);
+    });
+    const PortListing after = ListOutputPorts();
+    qputenv("JACK_DEFAULT_SERVER", ours);
+    QVERIFY(listing.problems.contains("JACK: JACK ｻｰﾊﾞｰ が動いていません。"));
+    QVERIFY(!opened);
+    QCOMPARE(output.errorText(), QString("MIDI 出力先「nolv-test:in」(JACK) を開けません。\nJACK ｻｰﾊﾞｰ が動いていません。"));
+    QCOMPARE(printed, QByteArray());
+    // Had asking started a server, it would still be running now.
+    QVERIFY(after.problems.contains("JACK: JACK ｻｰﾊﾞｰ が動いていません。"));
+}
+
+// Last: stops this run's server.
+void TstMidiPort::reportsAServerThatStopped() {
+    MidiOutput output;
+    QVERIFY2(output.open(port_), qPrintable(output.errorText()));
+    MidiSender sender(output);
+    QSignalSpy failed(&sender, &MidiSender::failed);
+    stopServer();
+    QTest::qWait(200);   // libjack learns of the shutdown on a thread of its own
+    QByteArray printed = StderrOf([&] {
+        sender.send({kReverbMacro});
+        QVERIFY(failed.wait(2000));
+    });
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed[0][0].toString(),
+             QString("MIDI 出力先「nolv-test:in」(JACK) に送信できません。\nJACK ｻｰﾊﾞｰ が動いていません。"));
+    QCOMPARE(printed, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TstMidiPort)
+#include "tst_midi_port.moc"
