@@ -166,6 +166,29 @@ private slots:
         QCOMPARE(q(r.description), QStringLiteral("Error !"));
         QCOMPARE(q(r.message), hint);
     }
+
+    void fixedSheets() {
+        const nolv::calc::Sheet gm = nolv::calc::FixedSheet(nolv::calc::FixedMessage::GmSystemOn);
+        QVERIFY(gm.kind == nolv::calc::SheetKind::System);
+        QCOMPARE(gm.rows.size(), std::size_t{1});
+        QCOMPARE(q(gm.rows[0].description), QStringLiteral("GM System On"));
+        QCOMPARE(q(gm.rows[0].message), QStringLiteral("F0 7E 7F 09 01 F7"));
+        const nolv::calc::Sheet gs = nolv::calc::FixedSheet(nolv::calc::FixedMessage::GsReset);
+        QCOMPARE(q(gs.rows.at(0).description), QStringLiteral("GS Reset"));
+        QCOMPARE(q(gs.rows.at(0).message), QStringLiteral("F0 41 10 42 12 40 00 7F 00 41 F7"));
+    }
+
+    // Each row gives its message as bytes, for sending or saving; an error row has none.
+    void rowBytes() {
+        const SheetRow reset = nolv::calc::FixedSheet(nolv::calc::FixedMessage::GsReset).rows.at(0);
+        QCOMPARE(reset.bytes(), (std::vector<std::uint8_t>{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00,
+                                                           0x41, 0xF7}));
+        const SheetRow macro = Row(MakeSystem(EffectType::Reverb, Mode::Macro, 4, 0, 1));
+        QCOMPARE(macro.bytes(), (std::vector<std::uint8_t>{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04,
+                                                           0x0B, 0xF7}));
+        QCOMPARE(q(macro.valueText), QStringLiteral("Hall2(Default)"));
+        QVERIFY(Row(SystemModel()).bytes().empty());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSystemSheet)

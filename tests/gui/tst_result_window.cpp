@@ -48,6 +48,19 @@ private slots:
         QCOMPARE(Get<QPushButton>(&w, "Command2")->text(), QStringLiteral("Clip"));
     }
 
+    void insertionWindowDesign() {
+        ResultWindow w(&owner_, SheetKind::Insertion);
+        QCOMPARE(w.objectName(), QStringLiteral("frmInsMsg"));
+        QCOMPARE(w.windowTitle(), nolv::gui::kResultCaption);
+        QCOMPARE(Get<QGroupBox>(&w, "Frame1")->title(), QStringLiteral("ｲﾝｻｰｼｮﾝ・ｴﾌｪｸﾄ"));
+        QCOMPARE(Get<QLabel>(&w, "Label4")->text(), QStringLiteral("ｴﾌｪｸﾄ・ﾀｲﾌﾟ"));
+        QCOMPARE(Get<QLabel>(&w, "Label5")->text(), QStringLiteral("ｱｻｲﾝ・ﾊﾟｰﾄ"));
+        QCOMPARE(Get<QLabel>(&w, "Label6")->text(), QStringLiteral("ﾊﾟﾗﾒｰﾀ"));
+        for (const char* clip : {"Command2", "Command3", "Command4"})
+            QCOMPARE(Get<QPushButton>(&w, clip)->text(), QStringLiteral("Clip"));
+        QCOMPARE(Get<QPushButton>(&w, "Command1")->text(), QStringLiteral("OK"));
+    }
+
     void systemWindowShowsResultOrError() {
         ResultWindow w(&owner_, SheetKind::System);
         nolv::system::SystemModel m;

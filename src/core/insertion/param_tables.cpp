@@ -981,8 +981,9 @@ constexpr std::array<std::span<const ParamRow>, kTypeCount> kParamTables = {
     std::span<const ParamRow>{kType64},
 };
 
-// The shape is checked on the data itself; no rule is called here, so the check
-// stays a constant expression under every sanitizer.
+// The shape is checked on the data itself. The rules are left out: GCC 12 under
+// -fsanitize=undefined cannot evaluate anything about a function pointer in a
+// constant expression; the tests check that every row has one.
 // Shape of every table: at most 20 rows, ranges within 0..127, addresses within
 // 03..16 and never used twice by one type.
 constexpr bool TableIsWellFormed(std::span<const ParamRow> rows) {
@@ -991,7 +992,7 @@ constexpr bool TableIsWellFormed(std::span<const ParamRow> rows) {
         const ParamRow& r = rows[i];
         if (r.min < gs::kMinValue || r.min > r.max || r.max > gs::kMaxValue) return false;
         if (r.lsb < gs::kInsParamFirstLow || r.lsb > gs::kInsParamLastLow) return false;
-        if (r.text.empty() || r.rule == nullptr) return false;
+        if (r.text.empty()) return false;
         for (std::size_t j = 0; j < i; ++j)
             if (rows[j].lsb == r.lsb) return false;
     }
