@@ -18,6 +18,7 @@
 #include "app/dialogs.hpp"
 #include "app/settings_file.hpp"
 #include "app/stacking.hpp"
+#include "app/tools.hpp"
 
 namespace nolv::gui {
 
@@ -234,8 +235,23 @@ bool ToolChooser::store() {
         return false;
     }
     const std::string_view section = editorMode() ? "Korvex" : "Sequencer";
-    if (!WriteSetting(this, dialogs_, section, "Name", name.toStdString()) ||
-        !WriteSetting(this, dialogs_, section, "Path", chosenPath().toStdString())) {
+    const std::string storedName = name.toStdString();
+    const std::string storedPath = ToolPathBytes(chosenPath());
+    // Both are checked before either is written, so a name never ends up paired with
+    // the path of another program.
+    if (!settings::IniFile::CanStore(section, "Name", storedName)) {
+        dialogs_.tell(this, kProgramTitle, QStringLiteral("ｿﾌﾄの名前 に改行は使えません。"),
+                      Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!settings::IniFile::CanStore(section, "Path", storedPath)) {
+        dialogs_.tell(this, kProgramTitle,
+                      QStringLiteral("この ﾌｧｲﾙ の場所は設定ﾌｧｲﾙ に保存できません。\n") + chosenPath(),
+                      Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!WriteSetting(this, dialogs_, section, "Name", storedName) ||
+        !WriteSetting(this, dialogs_, section, "Path", storedPath)) {
         return false;  // reported; the dialog stays so the user can try again or cancel
     }
     hide();

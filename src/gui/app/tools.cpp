@@ -19,6 +19,11 @@ QString ReadSetting(std::string_view section, std::string_view key) {
     return QString::fromStdString(AppSettings().ReadString(section, key));
 }
 
+// Tool paths are the file system's bytes, whatever their encoding.
+QString ReadToolPath(std::string_view section) {
+    return QFile::decodeName(QByteArray::fromStdString(AppSettings().ReadString(section, "Path")));
+}
+
 const char* SectionOf(Tool tool) { return tool == Tool::Korvex ? "Korvex" : "Sequencer"; }
 
 }  // namespace
@@ -39,6 +44,8 @@ bool FileExists(const QString& path) {
                                          QDir::NoDotAndDotDot)
                 .isEmpty();
 }
+
+std::string ToolPathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString NumoraProgram() {
     const QDir here = QDir::current();
@@ -83,7 +90,7 @@ void ToolsController::setUp(QAction* mnuNumora, QAction* mnuSequancer) {
     mnuNumora->setEnabled(!NumoraProgram().isEmpty());
     mnuSequancer->setText(SequencerCaption(ReadSetting("Sequencer", "Name")));
     for (const Tool tool : {Tool::Korvex, Tool::Sequencer}) {
-        const QString path = ReadSetting(SectionOf(tool), "Path");
+        const QString path = ReadToolPath(SectionOf(tool));
         if (!path.isEmpty() && !FileExists(path)) warnMissing(tool);
     }
 }
@@ -105,7 +112,7 @@ void ToolsController::startSequencer() { startTool(Tool::Sequencer); }
 void ToolsController::startKorvex() { startTool(Tool::Korvex); }
 
 void ToolsController::startTool(Tool tool) {
-    const QString path = ReadSetting(SectionOf(tool), "Path");
+    const QString path = ReadToolPath(SectionOf(tool));
     if (!path.isEmpty()) {
         if (FileExists(path)) {
             launch(path, true);
