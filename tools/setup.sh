@@ -18,6 +18,7 @@ packages=(
   cmake make g++            # toolchain
   qt6-base-dev              # Qt 6 Widgets, Test and the platform plugins
   fonts-ipafont-gothic      # Japanese gothic for the interface texts
+  clang libclang-rt-14-dev  # sanitizer build and fuzzer in tests (tools/sanitize.sh)
 )
 
 missing=()
@@ -51,3 +52,9 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# settings file fuzzer; NOLV_SANITIZE=0 skips it.
+if [ "${NOLV_SANITIZE:-1}" != 0 ]; then
+  bash "$root/tools/sanitize.sh"
+fi

@@ -374,7 +374,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     const auto text = Load(path_);
     if (!text) return std::string(def);
     const auto lines = SplitLines(*text);
-    const auto found = Find(*text, lines, section, key);
+    // Trimmed like the names a write stores, so what is written reads back.
+    const auto found = Find(*text, lines, Trim(section), Trim(key));
     if (!found.keyLine) return std::string(def);
     return std::string(found.value);
 }
