@@ -34,5 +34,8 @@ ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 corpus="$build/fuzz-corpus/ini"
 mkdir -p "$corpus"
 cp -n "$root"/fuzz/corpus/ini/* "$corpus"/
-"$build/fuzz/fuzz_ini" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# Each input is written to a file and synced; a memory-backed folder keeps that fast.
+fuzz_tmp="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then fuzz_tmp=/dev/shm; fi
+TMPDIR="$fuzz_tmp" "$build/fuzz/fuzz_ini" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$corpus"
