@@ -70,7 +70,7 @@ void MidiLink::hear(const midi::Message& message) {
     auditioner_->submit(message);
 }
 
-void MidiLink::reportFailure(const QString& text) {
+void MidiLink::reportFailure(QString text) {
     // The port is given up: Send waits for a working port to be chosen again.
     sender_->cancel();
     output_.close();

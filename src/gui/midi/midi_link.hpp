@@ -58,7 +58,7 @@ signals:
     void openChanged(bool open);
 
 private:
-    void reportFailure(const QString& text);
+    void reportFailure(QString text);  // a copy: closing the output clears its error text
 
     Dialogs& dialogs_;
     QWidget* boxParent_;
