@@ -23,6 +23,8 @@ packages=(
   libjack-jackd2-dev        # JACK client library: server watch, quiet errors
   jackd2                    # tests send through a private JACK server (dummy backend)
   python3-mido              # tests read the written .mid files back independently
+  desktop-file-utils        # tests: desktop-file-validate on the desktop entry
+  appstream                 # tests: appstreamcli validate on the metainfo
 )
 
 missing=()
@@ -50,11 +52,12 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs"
-
 if [ "$mode" = run ]; then
+  # Only the program and its help: tests and benchmarks are left unbuilt.
+  cmake --build "$build" --parallel "$jobs" --target nolv-manager nolv-help
   exec "$build/nolv-manager"
 fi
+cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"

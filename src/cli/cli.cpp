@@ -666,6 +666,17 @@ int ParseDeviceId(const QString& text) {
     return id;
 }
 
+// The parser's help, named as the program is called in scripts whatever path
+// started it, and ending with a line break.
+std::string HelpText(const QCommandLineParser& p) {
+    QString text = p.helpText();
+    const qsizetype start = text.indexOf(QLatin1String("Usage: "));
+    const qsizetype end = text.indexOf(QLatin1String(" [options]"));
+    if (start == 0 && end > start) text.replace(7, end - 7, QStringLiteral("nolv-cli"));
+    if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    return Utf8(text);
+}
+
 std::string ToolHelp(const Options& options) {
     QCommandLineParser p;
     std::string description =
@@ -685,7 +696,7 @@ std::string ToolHelp(const Options& options) {
     options.AddTo(p, nullptr);
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                             QStringLiteral("COMMAND [ARGUMENTS...]"));
-    return Utf8(p.helpText());
+    return HelpText(p);
 }
 
 std::string CommandHelp(const Command& c, const Options& options) {
@@ -693,7 +704,7 @@ std::string CommandHelp(const Command& c, const Options& options) {
     p.setApplicationDescription(Q(std::string(c.summary) + (c.details.empty() ? "" : ".\n\n" + std::string(c.details))));
     options.AddTo(p, &c);
     p.addPositionalArgument(Q(c.name), QString(), Q(std::string(c.name) + (c.arguments.empty() ? "" : " " + std::string(c.arguments))));
-    return Utf8(p.helpText());
+    return HelpText(p);
 }
 
 // ---------------------------------------------------------------------------
@@ -703,7 +714,8 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
     QCommandLineParser parser;
     options.AddTo(parser, nullptr);
     parser.addPositionalArgument(QStringLiteral("command"), QString());
-    if (!parser.parse(MarkValues(args))) throw BadInput{Utf8(parser.errorText()) + " (see 'nolv-cli --help')"};
+    // The parser takes the first entry for the program's own name.
+    if (!parser.parse(QStringList{QStringLiteral("nolv-cli")} + MarkValues(args))) throw BadInput{Utf8(parser.errorText()) + " (see 'nolv-cli --help')"};
 
     QStringList pos;
     for (const QString& a : parser.positionalArguments()) pos << Unmark(a);

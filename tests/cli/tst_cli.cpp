@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "cli/cli.hpp"
+
 namespace {
 
 struct Ran {
@@ -213,7 +215,7 @@ private slots:
                               QStringLiteral("0"), QStringLiteral("128")});
         QCOMPARE(r.code, 2);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
     void unwritableSyxFile() {
@@ -395,10 +397,11 @@ private slots:
     }
 
     void closedPipeIsReported() {
+        // The reader stops after ten bytes of the longest output and goes away.
         QProcess p;
-        p.start(QStringLiteral(NOLV_CLI_EXE), Args({"table", "insertion"}));
-        QVERIFY(p.waitForStarted());
-        p.closeReadChannel(QProcess::StandardOutput);
+        p.start(QStringLiteral("/bin/bash"),
+                {QStringLiteral("-c"), QStringLiteral("set -o pipefail; \"$0\" table insertion | head -c 10 > /dev/null"),
+                 QStringLiteral(NOLV_CLI_EXE)});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 3);
@@ -432,6 +435,15 @@ private slots:
         const Ran r = RunCli(Args({"--version"}));
         QCOMPARE(r.code, 0);
         QCOMPARE(r.text(), QStringLiteral("nolv-cli 3.8.3\n"));
+    }
+
+    void unreadableStandardInput() {
+        // A failing read cannot be staged with a real process; the library is the program's own.
+        const auto failing = [] { return std::optional<std::string>(); };
+        const nolv::cli::Outcome o = nolv::cli::Run({QStringLiteral("decode")}, failing);
+        QCOMPARE(o.status, 2);
+        QCOMPARE(QString::fromStdString(o.out), QString());
+        QCOMPARE(QString::fromStdString(o.err), QStringLiteral("nolv-cli: cannot read standard input\n"));
     }
 
     void listings() {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "settings/ini.hpp"
+#include "core/settings/ini.hpp"
 
 using nolv::settings::IniFile;
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "core/decode/sysex_check.hpp"
-#include "test_text.hpp"
+#include "support/text.hpp"
 
 using nolv::decode::Bytes;
 using nolv::decode::Kind;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/single_instance.hpp"
+#include "gui/shell/single_instance.hpp"
 
 class TestSingleInstance : public QObject {
     Q_OBJECT

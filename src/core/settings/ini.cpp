@@ -1,4 +1,4 @@
-#include "settings/ini.hpp"
+#include "core/settings/ini.hpp"
 
 #include <cstdio>
 #include <fstream>
