@@ -599,7 +599,7 @@ std::string Json(const Rows& rows) {
         if (r.valid) o.insert(QStringLiteral("valid"), *r.valid);
         array.append(o);
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString() + '\n';
 }
 
 // ---------------------------------------------------------------------------
@@ -701,9 +701,10 @@ std::string ToolHelp(const Options& options) {
 
 std::string CommandHelp(const Command& c, const Options& options) {
     QCommandLineParser p;
-    p.setApplicationDescription(Q(std::string(c.summary) + (c.details.empty() ? "" : ".\n\n" + std::string(c.details))));
+    p.setApplicationDescription(Q(c.details.empty() ? std::string(c.summary) : std::string(c.details)));
     options.AddTo(p, &c);
-    p.addPositionalArgument(Q(c.name), QString(), Q(std::string(c.name) + (c.arguments.empty() ? "" : " " + std::string(c.arguments))));
+    p.addPositionalArgument(Q(c.name), Q(c.summary),
+                            Q(std::string(c.name) + (c.arguments.empty() ? "" : " " + std::string(c.arguments))));
     return HelpText(p);
 }
 

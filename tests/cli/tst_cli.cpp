@@ -76,6 +76,8 @@ private slots:
             "+Trem Rate, value=0\tF0 41 10 42 12 40 03 07 00 36 F7\t0.05 Hz\n");
         row("param without # marker", Args({"param", "17", "balance", "0"}),
             "#Balance, value=0\tF0 41 10 42 12 40 03 12 00 2B F7\t0/127\n");
+        row("param by choice text", Args({"param", "18", "Pre Filter", "hpf"}),
+            " Pre Filter, value=2\tF0 41 10 42 12 40 03 03 02 38 F7\tHPF\n");
         row("param checksum 00", Args({"param", "16", "0", "58"}),
             " Pre Dly, value=58\tF0 41 10 42 12 40 03 03 3A 00 F7\t9 ms\n");
         row("sys macro", Args({"sys", "macro", "chorus", "7"}),
