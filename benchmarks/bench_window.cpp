@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Nolv Manager"));
     QApplication::setDesktopFileName(QStringLiteral("nolv-manager"));
     nolv::gui::SingleInstance instance(QDir::current().filePath(QStringLiteral("bench.lock")));
-    if (!instance.acquire()) return 1;
+    if (instance.acquire() == nolv::gui::SingleInstance::Outcome::AlreadyRunning) return 1;
     nolv::gui::QtDialogs dialogs;
     nolv::gui::MainWindow window(dialogs);
     window.startUp();

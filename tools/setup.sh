@@ -25,6 +25,7 @@ packages=(
   python3-mido              # tests read the written .mid files back independently
   desktop-file-utils        # tests: desktop-file-validate on the desktop entry
   appstream                 # tests: appstreamcli validate on the metainfo
+  clang libclang-rt-14-dev  # sanitizer build and fuzzer in tests (tools/sanitize.sh)
 )
 
 missing=()
@@ -61,3 +62,9 @@ cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# settings file fuzzer; NOLV_SANITIZE=0 skips it.
+if [ "${NOLV_SANITIZE:-1}" != 0 ]; then
+  bash "$root/tools/sanitize.sh"
+fi

@@ -170,6 +170,12 @@ private slots:
             << QByteArray("[Sequencer]\nPath=%DIR%/gone.exe\n[Korvex]\nPath=%DIR%/Korvex.exe\n")
             << QStringList{"Korvex.exe"} << false << QStringLiteral("ｼｰｹﾝｻｰ")
             << QStringList{kMissingSequencer};
+        QTest::newRow("quoted path present")
+            << QByteArray("[Sequencer]\nName=\"ABC\"\nPath=\"%DIR%/bin/abc.exe\"\n")
+            << QStringList{"bin/abc.exe"} << false << QStringLiteral("&ABC") << QStringList();
+        QTest::newRow("old Mac line ends")
+            << QByteArray("[Sequencer]\rName=ABC\rPath=%DIR%/bin/abc.exe\r")
+            << QStringList{"bin/abc.exe"} << false << QStringLiteral("&ABC") << QStringList();
         QTest::newRow("empty paths are not configured")
             << QByteArray("[Sequencer]\nName=Seq\nPath=\n[Korvex]\nPath=\n") << QStringList()
             << false << QStringLiteral("&Seq") << QStringList();
@@ -512,6 +518,67 @@ private slots:
         }
         QCOMPARE(chooser->folder(), before);
         QCOMPARE(drive1->currentData().toString(), drive);
+    }
+
+    void chooserChecksNameAndPathBeforeWriting() {
+        const QByteArray before("[Sequencer]\r\nName=Old\r\nPath=/old/seq\r\n");
+        WriteFile(Path("nolv_m.ini"), before);
+        const QString folder = Path(QStringLiteral("tools"));
+        WriteFile(folder + "/good.exe", "x");
+        WriteFile(folder + "/two\nlines.exe", "x");
+        ToolsController tools(main_.get(), dialogs_, launcher_);
+        tools.startSequencer();
+        QCOMPARE(dialogs_.texts(), QStringList{kMissingSequencer});  // the old path is gone
+        dialogs_ = FakeDialogs();
+        ToolChooser* chooser = tools.chooser();
+        chooser->setFolder(folder);
+        auto* name = Child<QLineEdit>(chooser, "txtName");
+        auto* ok = Child<QPushButton>(chooser, "Command1");
+        auto contents = [this] {
+            QFile file(Path("nolv_m.ini"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        // A name with a line break: neither name nor path is written.
+        QVERIFY(chooser->chooseFile(QStringLiteral("good.exe")));
+        name->setText(QStringLiteral("New\nName"));
+        ok->click();
+        QCOMPARE(dialogs_.texts(), QStringList{QStringLiteral("ｿﾌﾄの名前 に改行は使えません。")});
+        QCOMPARE(contents(), before);
+        QVERIFY(chooser->isVisible());
+
+        // A path with a line break: the good name is not written either.
+        dialogs_ = FakeDialogs();
+        QVERIFY(chooser->chooseFile(QStringLiteral("two\nlines.exe")));
+        name->setText(QStringLiteral("New"));
+        ok->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("この ﾌｧｲﾙ の場所は設定ﾌｧｲﾙ に保存できません。\n")));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(contents(), before);
+        QVERIFY(chooser->isVisible());
+
+        // Both fine: both written.
+        dialogs_ = FakeDialogs();
+        QVERIFY(chooser->chooseFile(QStringLiteral("good.exe")));
+        ok->click();
+        QVERIFY(dialogs_.shown.isEmpty());
+        QCOMPARE(Read("Sequencer", "Name"), QStringLiteral("New"));
+        QCOMPARE(Read("Sequencer", "Path"), QDir::toNativeSeparators(folder + "/good.exe"));
+    }
+
+    void toolPathIsFileSystemBytes() {
+        // The path goes to the file as the file system names it and comes back the same.
+        const QString program = Path(QStringLiteral("ﾂｰﾙ/sequencer é.exe"));
+        WriteFile(program, "x");
+        QVERIFY(Settings().WriteString("Sequencer", "Path", QFile::encodeName(program).toStdString()));
+        QCOMPARE(nolv::gui::ToolPathBytes(program), QFile::encodeName(program).toStdString());
+        QAction numora, sequencer;
+        ToolsController tools(main_.get(), dialogs_, launcher_);
+        tools.setUp(&numora, &sequencer);
+        QVERIFY(dialogs_.shown.isEmpty());
+        tools.startSequencer();
+        QCOMPARE(launcher_.started, QStringList{program});
     }
 
     void failedWriteReported() {

@@ -33,6 +33,8 @@ constexpr Key ToolPathKey(Tool tool) {
 }
 
 inline std::string Read(const IniFile& ini, Key key) { return ini.ReadString(key.section, key.name); }
+// Whether the key and value can be stored at all (no line break, for example).
+inline bool CanStore(Key key, std::string_view value) { return IniFile::CanStore(key.section, key.name, value); }
 inline bool Write(IniFile& ini, Key key, std::string_view value) {
     return ini.WriteString(key.section, key.name, value);
 }

@@ -18,6 +18,7 @@
 #include "gui/kit/dialogs.hpp"
 #include "gui/kit/settings_file.hpp"
 #include "gui/kit/stacking.hpp"
+#include "gui/shell/tools.hpp"
 
 namespace nolv::gui {
 
@@ -234,8 +235,23 @@ bool ToolChooser::store() {
         return false;
     }
     const settings::Tool tool = editorMode() ? settings::Tool::Korvex : settings::Tool::Sequencer;
-    if (!WriteSetting(this, dialogs_, settings::ToolNameKey(tool), name.toStdString()) ||
-        !WriteSetting(this, dialogs_, settings::ToolPathKey(tool), chosenPath().toStdString())) {
+    const std::string storedName = name.toStdString();
+    const std::string storedPath = ToolPathBytes(chosenPath());
+    // Both are checked before either is written, so a name never ends up paired with
+    // the path of another program.
+    if (!settings::CanStore(settings::ToolNameKey(tool), storedName)) {
+        dialogs_.tell(this, kProgramTitle, QStringLiteral("ｿﾌﾄの名前 に改行は使えません。"),
+                      Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!settings::CanStore(settings::ToolPathKey(tool), storedPath)) {
+        dialogs_.tell(this, kProgramTitle,
+                      QStringLiteral("この ﾌｧｲﾙ の場所は設定ﾌｧｲﾙ に保存できません。\n") + chosenPath(),
+                      Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!WriteSetting(this, dialogs_, settings::ToolNameKey(tool), storedName) ||
+        !WriteSetting(this, dialogs_, settings::ToolPathKey(tool), storedPath)) {
         return false;  // reported; the dialog stays so the user can try again or cancel
     }
     hide();

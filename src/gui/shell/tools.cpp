@@ -17,6 +17,11 @@ namespace {
 // Settings text is UTF-8 in the file.
 QString ReadSetting(settings::Key key) { return QString::fromStdString(settings::Read(AppSettings(), key)); }
 
+// Tool paths are the file system's bytes, whatever their encoding.
+QString ReadToolPath(Tool tool) {
+    return QFile::decodeName(QByteArray::fromStdString(settings::Read(AppSettings(), settings::ToolPathKey(tool))));
+}
+
 }  // namespace
 
 bool FileExists(const QString& path) {
@@ -35,6 +40,8 @@ bool FileExists(const QString& path) {
                                          QDir::NoDotAndDotDot)
                 .isEmpty();
 }
+
+std::string ToolPathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString NumoraProgram() {
     const QDir here = QDir::current();
@@ -79,7 +86,7 @@ void ToolsController::setUp(QAction* numoraAction, QAction* sequencerAction) {
     numoraAction->setEnabled(!NumoraProgram().isEmpty());
     sequencerAction->setText(SequencerCaption(ReadSetting(settings::ToolNameKey(Tool::Sequencer))));
     for (const Tool tool : {Tool::Korvex, Tool::Sequencer}) {
-        const QString path = ReadSetting(settings::ToolPathKey(tool));
+        const QString path = ReadToolPath(tool);
         if (!path.isEmpty() && !FileExists(path)) warnMissing(tool);
     }
 }
@@ -101,7 +108,7 @@ void ToolsController::startSequencer() { startTool(Tool::Sequencer); }
 void ToolsController::startKorvex() { startTool(Tool::Korvex); }
 
 void ToolsController::startTool(Tool tool) {
-    const QString path = ReadSetting(settings::ToolPathKey(tool));
+    const QString path = ReadToolPath(tool);
     if (!path.isEmpty()) {
         if (FileExists(path)) {
             launch(path, true);

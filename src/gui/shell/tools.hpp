@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "core/settings/schema.hpp"
 
@@ -21,6 +22,9 @@ class ToolChooser;
 // True when a directory search for the path finds an entry: a file, a folder, or a
 // pattern with '*' or '?' in its last part that matches something. Empty is false.
 bool FileExists(const QString& path);
+
+// A tool path as it is stored in the settings file: the file system's bytes for it.
+std::string ToolPathBytes(const QString& path);
 
 // The hex tool in the current working directory: "Numora.exe", or where programs
 // carry no ".exe", also "Numora". Empty when neither is there.
