@@ -159,6 +159,10 @@ private slots:
         row("json for a table", Args({"--json", "table", "sub"}),
             "nolv-cli: --json does not apply to 'table': it is for commands that compute or decode messages\n");
         row("type for a message", Args({"--type", "16", "gs"}), "nolv-cli: --type does not apply to 'gs': it is for decode\n");
+        row("device id for decode", Args({"decode", "--device-id", "11", "F0 7E 7F 09 01 F7"}),
+            "nolv-cli: --device-id does not apply to 'decode': it is for commands that compute messages\n");
+        row("json and raw bytes", Args({"--json", "--syx", "-", "gs"}),
+            "nolv-cli: --json and --syx - both want standard output: choose one\n");
         row("table unknown", Args({"table", "delay"}), "nolv-cli: unknown table \"delay\": expected insertion, system or sub\n");
         row("malformed hex", Args({"decode", "F0 4G"}),
             "nolv-cli: malformed hex \"4G\" at line 1, column 4: expected bytes as pairs of hex digits 00-FF\n");
