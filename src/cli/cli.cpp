@@ -231,7 +231,6 @@ int ChoosePart(const QString& arg) {
 }
 
 bool ChooseOnOff(const QString& arg) {
-    static const std::vector<std::string> kOnOff = {"on", "off"};
     const std::string a = Fold(Utf8(arg));
     if (a == "on") return true;
     if (a == "off") return false;
@@ -553,7 +552,6 @@ std::string SubTable(int deviceId) {
 
 std::string RunTable(const QStringList& pos, int deviceId) {
     ExpectArgs(pos, 2, "table insertion|system|sub");
-    static const std::vector<std::string> kSheets = {"insertion", "system", "sub"};
     const std::string which = Fold(Utf8(pos[1]));
     if (which == "insertion") return InsertionTable(deviceId);
     if (which == "system") return SystemTable(deviceId);
