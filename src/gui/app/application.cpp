@@ -5,6 +5,7 @@
 #include "app/dialogs.hpp"
 #include "app/main_window.hpp"
 #include "app/single_instance.hpp"
+#include "kit/language.hpp"
 
 namespace nolv::gui {
 
@@ -13,6 +14,7 @@ int RunApplication(int argc, char* argv[]) {
     QApplication::setApplicationName(kProgramTitle);
     QApplication::setApplicationVersion(QStringLiteral(NOLV_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("nolv-manager"));
+    ApplyLanguage(app);
 
     // A second copy ends at once, silently, before it reads or writes any setting.
     SingleInstance instance;

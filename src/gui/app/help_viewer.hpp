@@ -42,8 +42,9 @@ public:
 private:
     struct Page {
         QString file;
+        QString foldedTitle;  // title and text in NFKC, for the search
         QString title;
-        QString text;
+        QString foldedText;
     };
     void load();
     void openResult();
