@@ -1,3 +1,3 @@
-#include "app/application.hpp"
+#include "gui/shell/application.hpp"
 
 int main(int argc, char* argv[]) { return nolv::gui::RunApplication(argc, argv); }

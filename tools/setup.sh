@@ -24,6 +24,9 @@ packages=(
   libjack-jackd2-dev        # JACK client library: server watch, quiet errors
   jackd2                    # tests send through a private JACK server (dummy backend)
   python3-mido              # tests read the written .mid files back independently
+  desktop-file-utils        # tests: desktop-file-validate on the desktop entry
+  appstream                 # tests: appstreamcli validate on the metainfo
+  clang libclang-rt-14-dev  # sanitizer build and fuzzer in tests (tools/sanitize.sh)
 )
 
 missing=()
@@ -51,11 +54,18 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs"
-
 if [ "$mode" = run ]; then
+  # Only the program and its help: tests and benchmarks are left unbuilt.
+  cmake --build "$build" --parallel "$jobs" --target nolv-manager nolv-help
   exec "$build/nolv-manager"
 fi
+cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# settings file fuzzer; NOLV_SANITIZE=0 skips it.
+if [ "${NOLV_SANITIZE:-1}" != 0 ]; then
+  bash "$root/tools/sanitize.sh"
+fi

@@ -5,14 +5,13 @@
 #include <ostream>
 #include <string_view>
 
-#include "calc/insertion_calc.hpp"
-#include "calc/sub_calc.hpp"
-#include "calc/system_calc.hpp"
-#include "insertion_sub/sub_model.hpp"
-#include "system/system_model.hpp"
-#include "insertion/catalogue.hpp"
-#include "insertion/model.hpp"
-#include "message/exclusive.hpp"
+#include "core/calc/sheet.hpp"
+#include "core/gs/address.hpp"
+#include "core/insertion/catalogue.hpp"
+#include "core/insertion/model.hpp"
+#include "core/insertion_sub/sub_model.hpp"
+#include "core/message/exclusive.hpp"
+#include "core/system/system_model.hpp"
 
 namespace nolv::cli {
 
@@ -42,7 +41,18 @@ std::optional<int> ToInt(std::string_view s) {
     return v;
 }
 
-void Print(std::ostream& out, const calc::CalcResult& r) { out << r.description << '\t' << r.message << '\n'; }
+// Prints the rows of a sheet (or only row `only`), one a line: description<TAB>message.
+// True when every printed row holds a message rather than an error.
+bool PrintSheet(std::ostream& out, const calc::Sheet& sheet, std::optional<std::size_t> only = std::nullopt) {
+    bool ok = true;
+    for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
+        if (only && *only != i) continue;
+        const calc::SheetRow& row = sheet.rows[i];
+        out << row.description << '\t' << row.message << '\n';
+        ok = ok && row.ok;
+    }
+    return ok;
+}
 
 // A model with type n chosen, as the user would choose it in the lists.
 std::optional<insertion::InsertionModel> ModelForType(int n) {
@@ -91,7 +101,7 @@ int RunSystem(const std::vector<std::string>& args, std::ostream& out, std::ostr
         m.SelectParam(*pos);
         const auto value = ToInt(args[4]);
         if (m.eqPartEnabled()) {
-            if (!value || *value < 1 || *value > 16) return Fail(err, "the EQ on/off switch takes a part 1-16");
+            if (!value || *value < gs::kFirstPart || *value > gs::kLastPart) return Fail(err, "the EQ on/off switch takes a part 1-16");
             m.SetEqPart(*value);
         } else {
             if (!value || *value < m.minimum() || *value > m.maximum())
@@ -100,9 +110,7 @@ int RunSystem(const std::vector<std::string>& args, std::ostream& out, std::ostr
             m.SetValue(*value);
         }
     }
-    const calc::CalcResult r = calc::CalcSysEffect(m);
-    Print(out, r);
-    return r.ok ? 0 : 1;
+    return PrintSheet(out, calc::SystemSheet(m)) ? 0 : 1;
 }
 
 int RunSub(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -115,31 +123,31 @@ int RunSub(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (what == "send" && args.size() == 4) {
         const std::string_view target = args[2];
         const int t = target == "reverb" ? 0 : target == "chorus" ? 1 : target == "delay" ? 2 : -1;
-        const auto level = number(3, 0, 127);
+        const auto level = number(3, gs::kMinValue, gs::kMaxValue);
         if (t < 0 || !level) return Fail(err, "usage: sub send reverb|chorus|delay LEVEL(0-127)");
         m.SelectTarget(t);
         m.SetLevel(*level);
-        Print(out, calc::CalcSendLevel(m));
+        PrintSheet(out, calc::SubSheet(m), calc::kSubSendLevelRow);
         return 0;
     }
     if ((what == "source" || what == "depth") && args.size() == 4) {
         const auto control = number(2, 1, 2);
-        const auto v = number(3, 0, 127);
+        const auto v = number(3, gs::kMinValue, gs::kMaxValue);
         if (!control || !v) return Fail(err, "usage: sub source|depth 1|2 VALUE(0-127)");
         m.SelectControl(*control);
         if (what == "source") {
             m.SelectSource(*v);
-            Print(out, calc::CalcControlSource(m));
+            PrintSheet(out, calc::SubSheet(m), calc::kSubSourceRow);
         } else {
             m.SetDepth(*v);
             out << m.depthCaption() << '\n';
-            Print(out, calc::CalcControlDepth(m));
+            PrintSheet(out, calc::SubSheet(m), calc::kSubDepthRow);
         }
         return 0;
     }
     if (what == "eq" && args.size() == 3 && (args[2] == "on" || args[2] == "off")) {
         m.SetSendEqOn(args[2] == "on");
-        Print(out, calc::CalcSendEqSwitch(m));
+        PrintSheet(out, calc::SubSheet(m), calc::kSubSendEqRow);
         return 0;
     }
     return Fail(err, "see 'nolv-cli help' for the sub commands");
@@ -161,12 +169,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << kUsage;
         return 0;
     }
-    if (cmd == "gm") {
-        out << message::kGmSystemOnCaption << '\t' << message::kGmSystemOn << '\n';
-        return 0;
-    }
-    if (cmd == "gs") {
-        out << message::kGsResetCaption << '\t' << message::kGsReset << '\n';
+    if (cmd == "gm" || cmd == "gs") {
+        PrintSheet(out, calc::FixedSheet(cmd == "gm" ? calc::FixedMessage::GmSystemOn : calc::FixedMessage::GsReset));
         return 0;
     }
     if (cmd == "sys") return RunSystem(args, out, err);
@@ -182,7 +186,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const auto m = ModelForType(intArg(1).value_or(-1));
         if (!m) return Fail(err, "TYPE must be a type number 0-64");
         if (cmd == "type") {
-            Print(out, calc::CalcInsType(*m));
+            PrintSheet(out, calc::InsertionSheet(*m), calc::kInsTypeRow);
             return 0;
         }
         const auto rows = insertion::ParamTable(*m->typeNumber());
@@ -193,12 +197,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (cmd == "assign" && args.size() == 3) {
         const auto part = intArg(1);
-        if (!part || *part < 1 || *part > 16) return Fail(err, "PART must be 1-16");
+        if (!part || *part < gs::kFirstPart || *part > gs::kLastPart) return Fail(err, "PART must be 1-16");
         if (args[2] != "on" && args[2] != "off") return Fail(err, "say 'on' or 'off'");
         insertion::InsertionModel m;
         m.SetPart(*part);
         m.SetAssignOn(args[2] == "on");
-        Print(out, calc::CalcAssignPart(m));
+        PrintSheet(out, calc::InsertionSheet(m), calc::kInsAssignRow);
         return 0;
     }
     if (cmd == "param" && args.size() == 4) {
@@ -214,7 +218,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                  std::to_string(m->maximum()));
         m->SetValue(*value);
         out << m->valueCaption() << '\n';
-        Print(out, calc::CalcInsParam(*m));
+        PrintSheet(out, calc::InsertionSheet(*m), calc::kInsParamRow);
         return 0;
     }
     err << kUsage;

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "insertion/catalogue.hpp"
-#include "insertion/model.hpp"
-#include "core/test_text.hpp"
+#include "core/insertion/catalogue.hpp"
+#include "core/insertion/model.hpp"
+#include "support/text.hpp"
 
 using nolv::test::q;
 

@@ -2,11 +2,11 @@
 // which it sets nothing (the caller then keeps the previous caption).
 #include <QtTest>
 
-#include "insertion/rules.hpp"
+#include "core/rules/rules.hpp"
 
-using namespace nolv::insertion;
+using namespace nolv::rules;
 
-Q_DECLARE_METATYPE(nolv::insertion::Rule)
+Q_DECLARE_METATYPE(nolv::rules::Rule)
 
 namespace {
 

@@ -5,12 +5,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 
-#include "settings/ini.hpp"
+#include "core/settings/ini.hpp"
 
 using nolv::settings::IniFile;
 
@@ -112,7 +117,7 @@ private slots:
             << QByteArray(";k=no\n[A]\n;k=no\njunk line\n[broken\nk=yes\n") << QByteArray("A")
             << QByteArray("k") << QByteArray("yes");
         QTest::newRow("bad bytes around")
-            << QByteArray("\xFF\xFE\x80\n[A]\n\x81\x82=\xFF\nk=\xB1\xB2\n", 24) << QByteArray("A")
+            << QByteArray("\xFF\xFE\x80\n[A]\n\x81\x82=\xFF\nk=\xB1\xB2\n", 18) << QByteArray("A")
             << QByteArray("k") << QByteArray("\xB1\xB2");
         QTest::newRow("Japanese text")
             << QByteArray("[Sequencer]\nName=ｼｰｹﾝｻｰ 音\n") << QByteArray("Sequencer")
@@ -122,6 +127,34 @@ private slots:
             << QByteArray("k") << QByteArray(1000, 'x');
         QTest::newRow("empty file") << QByteArray("") << QByteArray("A") << QByteArray("k")
                                     << QByteArray("<def>");
+        QTest::newRow("double quotes stripped")
+            << QByteArray("[Sequencer]\nPath=\"/usr/bin/seq\"\n") << QByteArray("Sequencer")
+            << QByteArray("Path") << QByteArray("/usr/bin/seq");
+        QTest::newRow("single quotes stripped")
+            << QByteArray("[A]\nk = 'a b' \n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("a b");
+        QTest::newRow("only one pair stripped")
+            << QByteArray("[A]\nk=\"\"x\"\"\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("\"x\"");
+        QTest::newRow("blanks inside quotes kept")
+            << QByteArray("[A]\nk=\"  x  \"\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("  x  ");
+        QTest::newRow("unmatched quotes kept")
+            << QByteArray("[A]\nk=\"x'\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("\"x'");
+        QTest::newRow("lone quote kept")
+            << QByteArray("[A]\nk=\"\n") << QByteArray("A") << QByteArray("k") << QByteArray("\"");
+        QTest::newRow("empty quotes are empty")
+            << QByteArray("[A]\nk=''\n") << QByteArray("A") << QByteArray("k") << QByteArray("");
+        QTest::newRow("CR line ends")
+            << QByteArray("[Main]\rForeView=1\r[Korvex]\rPath=/k\r") << QByteArray("Korvex")
+            << QByteArray("Path") << QByteArray("/k");
+        QTest::newRow("CR line ends, no last one")
+            << QByteArray("[Main]\rForeView=1") << QByteArray("Main") << QByteArray("ForeView")
+            << QByteArray("1");
+        QTest::newRow("mixed CR, LF and CR LF")
+            << QByteArray("[A]\r\nx=1\ry=2\nk=3\r") << QByteArray("A") << QByteArray("k")
+            << QByteArray("3");
     }
 
     void readString() {
@@ -213,6 +246,16 @@ private slots:
         QTest::newRow("empty value")
             << true << QByteArray("[Korvex]\nPath=/old\n") << QByteArray("Korvex")
             << QByteArray("Path") << QByteArray("") << QByteArray("[Korvex]\nPath=\n");
+        QTest::newRow("CR file, replace: no second section")
+            << true << QByteArray("[Main]\rForeView=1\r") << QByteArray("Main")
+            << QByteArray("ForeView") << QByteArray("0") << QByteArray("[Main]\rForeView=0\r");
+        QTest::newRow("CR file, new key keeps CR")
+            << true << QByteArray("[Main]\rForeView=1\r\r[Korvex]\rName=K\r") << QByteArray("Main")
+            << QByteArray("X") << QByteArray("y")
+            << QByteArray("[Main]\rForeView=1\rX=y\r\r[Korvex]\rName=K\r");
+        QTest::newRow("quoted value replaced")
+            << true << QByteArray("[Sequencer]\nPath=\"/usr/bin/seq\"\n") << QByteArray("Sequencer")
+            << QByteArray("Path") << QByteArray("/opt/seq") << QByteArray("[Sequencer]\nPath=/opt/seq\n");
     }
 
     void writeString() {
@@ -288,18 +331,18 @@ private slots:
     }
 
     void hugeAndBrokenFiles() {
-        // A 4 MB line with no line end and bytes of every value.
-        std::string huge(4 * 1024 * 1024, 'a');
+        // A 512 KiB line with no line end and bytes of every value.
+        std::string huge(512 * 1024, 'a');
         for (std::size_t i = 0; i < huge.size(); i += 997) {
             const char c = static_cast<char>(i % 256);
-            huge[i] = (c == '\n' || c == '\r') ? 'b' : c;
+            huge[i] = (c == '\n' || c == '\r' || c == '"' || c == '\'') ? 'b' : c;
         }
         WriteRaw(File(), "[A]\nk=" + huge);
         IniFile ini(File());
         QCOMPARE(ini.ReadString("A", "k"), huge.substr(0, huge.find_last_not_of(" \t\v\f") + 1));
         QVERIFY(ini.WriteString("B", "k", "v"));
         QCOMPARE(ini.ReadString("B", "k"), std::string("v"));
-        // Only blanks, only line ends, lone CRs.
+        // Only blanks, only line ends, lone CRs (each of them a line end).
         for (const std::string junk : {"   ", "\n\n\n", "\r\r\r", "[", "]", "=", "[]\n=\n"}) {
             WriteRaw(File(), junk);
             QCOMPARE(ini.ReadString("A", "k", "d"), std::string("d"));
@@ -307,6 +350,159 @@ private slots:
             QCOMPARE(ini.ReadString("A", "k"), std::string("v"));
             QVERIFY(ReadRaw(File()).starts_with(junk));  // the old content stays in front
         }
+    }
+
+    void tooBigFileIsAbsent() {
+        // Bigger than any settings file: read as absent, and a write leaves it alone.
+        const std::string big = "[Main]\nForeView=1\n" + std::string(2 * 1024 * 1024, ';');
+        WriteRaw(File(), big);
+        IniFile ini(File());
+        QCOMPARE(ini.ReadString("Main", "ForeView", "d"), std::string("d"));
+        QCOMPARE(ini.ReadInt("Main", "ForeView"), 0LL);
+        QVERIFY(!ini.WriteString("Main", "ForeView", "0"));
+        QCOMPARE(std::filesystem::file_size(File()), std::uintmax_t{big.size()});
+    }
+
+    void fifoIsAbsentAndKept() {
+        // Nobody writes into the FIFO: a blocking read would never return.
+        QCOMPARE(::mkfifo(File().c_str(), 0644), 0);
+        IniFile ini(File());
+        QCOMPARE(ini.ReadString("Main", "ForeView", "d"), std::string("d"));
+        QCOMPARE(ini.ReadInt("Main", "ForeView"), 0LL);
+        QVERIFY(!ini.WriteString("Main", "ForeView", "1"));
+        QCOMPARE(std::filesystem::symlink_status(File()).type(), std::filesystem::file_type::fifo);
+        QVERIFY(ini.Remove());
+    }
+
+    void linkToDevZeroIsAbsentAndKept() {
+        std::filesystem::create_symlink("/dev/zero", File());
+        IniFile ini(File());
+        QCOMPARE(ini.ReadString("Main", "ForeView", "d"), std::string("d"));
+        QVERIFY(!ini.WriteString("Main", "ForeView", "1"));
+        QVERIFY(std::filesystem::is_symlink(File()));
+        QCOMPARE(std::filesystem::read_symlink(File()), std::filesystem::path("/dev/zero"));
+        QCOMPARE(std::filesystem::status("/dev/zero").type(), std::filesystem::file_type::character);
+    }
+
+    void deviceNodeKept() {
+        if (::geteuid() != 0) QSKIP("only root may make a device node");
+        QCOMPARE(::mknod(File().c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        IniFile ini(File());
+        QVERIFY(!ini.WriteString("Main", "ForeView", "1"));
+        QCOMPARE(std::filesystem::symlink_status(File()).type(), std::filesystem::file_type::character);
+    }
+
+    void danglingLinkKept() {
+        const auto nowhere = File().parent_path() / "gone.ini";
+        std::filesystem::create_symlink(nowhere, File());
+        IniFile ini(File());
+        QVERIFY(!ini.WriteString("Main", "ForeView", "1"));
+        QVERIFY(std::filesystem::is_symlink(File()));
+        QVERIFY(!std::filesystem::exists(nowhere));
+        std::filesystem::remove(File());
+    }
+
+    void writeThroughLinkToFile() {
+        QTemporaryDir elsewhere;
+        const auto real = std::filesystem::path(elsewhere.path().toStdString()) / "real.ini";
+        WriteRaw(real, "[Main]\nForeView=1\n");
+        std::filesystem::create_symlink(real, File());
+        QVERIFY(IniFile(File()).WriteString("Main", "ForeView", "0"));
+        QVERIFY(std::filesystem::is_symlink(File()));
+        QCOMPARE(ReadRaw(real), std::string("[Main]\nForeView=0\n"));
+        std::filesystem::remove(File());
+    }
+
+    void readOnlyFileRefused() {
+        // Mode bits are checked, so this holds for root too.
+        WriteRaw(File(), "[Main]\nForeView=1\n");
+        std::filesystem::permissions(File(), std::filesystem::perms(0444));
+        IniFile ini(File());
+        QVERIFY(!ini.WriteString("Main", "ForeView", "0"));
+        QCOMPARE(ReadRaw(File()), std::string("[Main]\nForeView=1\n"));
+        QCOMPARE(std::filesystem::status(File()).permissions(), std::filesystem::perms(0444));
+        QCOMPARE(ini.ReadInt("Main", "ForeView"), 1LL);
+        std::filesystem::permissions(File(), std::filesystem::perms(0644));
+    }
+
+    void modeAndOwnerKept() {
+        WriteRaw(File(), "[Main]\nForeView=1\n");
+        QCOMPARE(::chmod(File().c_str(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root) QCOMPARE(::chown(File().c_str(), 4321, 4322), 0);  // someone else's file
+        QVERIFY(IniFile(File()).WriteString("Main", "ForeView", "0"));
+        struct stat st {};
+        QCOMPARE(::stat(File().c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t{0640});
+        if (root) {
+            QCOMPARE(st.st_uid, uid_t{4321});
+            QCOMPARE(st.st_gid, gid_t{4322});
+        } else {
+            QCOMPARE(st.st_uid, ::geteuid());
+        }
+        QCOMPARE(ReadRaw(File()), std::string("[Main]\nForeView=0\n"));
+    }
+
+    void staleTemporariesRemoved() {
+        const QDir dir(dir_.path());
+        const QStringList own{QStringLiteral(".nolv_m.ini.123456.tmp"), QStringLiteral(".nolv_m.ini.7.tmp")};
+        const QStringList others{QStringLiteral(".nolv_m.ini.abc.tmp"), QStringLiteral(".other.ini.12.tmp"),
+                                 QStringLiteral("nolv_m.ini.12.tmp"), QStringLiteral(".nolv_m.ini..tmp")};
+        for (const QString& name : own + others) {
+            WriteRaw(std::filesystem::path(dir.filePath(name).toStdString()), "half");
+        }
+        QVERIFY(IniFile(File()).WriteString("Main", "ForeView", "1"));
+        QStringList expected = others;
+        expected << QStringLiteral("nolv_m.ini");
+        expected.sort();
+        QStringList left = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.sort();
+        QCOMPARE(left, expected);
+        for (const QString& name : others) QFile::remove(dir.filePath(name));
+    }
+
+    void twoWritersLoseNothing() {
+        // Each writer adds its own keys; every read-modify-write must see the other's.
+        constexpr int kWrites = 40;
+        bool ok[2] = {true, true};
+        auto writer = [&](int id) {
+            IniFile ini(File());
+            for (int i = 0; i < kWrites; ++i) {
+                ok[id] = ini.WriteString("S", "w" + std::to_string(id) + "_" + std::to_string(i), "v") && ok[id];
+            }
+        };
+        std::thread first(writer, 0);
+        std::thread second(writer, 1);
+        first.join();
+        second.join();
+        QVERIFY(ok[0]);
+        QVERIFY(ok[1]);
+        IniFile ini(File());
+        int found = 0;
+        for (int id = 0; id < 2; ++id) {
+            for (int i = 0; i < kWrites; ++i) {
+                found += ini.ReadString("S", "w" + std::to_string(id) + "_" + std::to_string(i)) == "v";
+            }
+        }
+        QCOMPARE(found, 2 * kWrites);
+    }
+
+    void canStore_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("plain") << QByteArray("Name") << QByteArray("My Seq") << true;
+        QTest::newRow("LF in value") << QByteArray("Name") << QByteArray("a\nb") << false;
+        QTest::newRow("CR in value") << QByteArray("Path") << QByteArray("/a\rb") << false;
+        QTest::newRow("NUL in value") << QByteArray("Path") << QByteArray("/a\0b", 4) << false;
+        QTest::newRow("= in key") << QByteArray("a=b") << QByteArray("v") << false;
+    }
+
+    void canStore() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, storable);
+        QCOMPARE(IniFile::CanStore("Sequencer", Bytes(key), Bytes(value)), storable);
     }
 
     void remove() {

@@ -4,14 +4,15 @@
 
 #include <string_view>
 
-#include "insertion/model.hpp"
-#include "message/exclusive.hpp"
-#include "core/test_text.hpp"
+#include "core/insertion/model.hpp"
+#include "core/message/exclusive.hpp"
+#include "support/text.hpp"
 
 using nolv::test::q;
 using nolv::test::PositionOf;
 
 using namespace nolv::insertion;
+using namespace nolv::rules;
 
 namespace {
 

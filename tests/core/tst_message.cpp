@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "message/exclusive.hpp"
-#include "core/test_text.hpp"
+#include "core/message/exclusive.hpp"
+#include "support/text.hpp"
 
 using nolv::test::q;
 
@@ -86,8 +86,10 @@ void TestMessage::workedExamples() {
     QFETCH(int, checksum);
     QFETCH(QString, text);
 
-    const std::string a = address.toStdString();
-    const Exclusive e = data2 < 0 ? MakeExclusive(a, sum, data1) : MakeExclusive(a, sum, data1, data2);
+    const QList<int> addressBytes = Bytes(address);
+    QCOMPARE(addressBytes.size(), 3);
+    const Address a = MakeAddress(addressBytes[0], addressBytes[1], addressBytes[2]);
+    const Exclusive e = data2 < 0 ? MakeExclusive(a, data1) : MakeExclusive(a, data1, data2);
 
     QCOMPARE(q(e.text), text);
     QCOMPARE(q(e.addressText), address);
@@ -184,10 +186,10 @@ void TestMessage::textShape() {
         QCOMPARE(t, t.toUpper());
     };
     for (int v = 0; v <= 127; ++v) {
-        check(MakeExclusive("40 03 16", 89, v), 32);
-        check(MakeExclusive("40 4F 22", 177, v), 32);
-        check(MakeExclusive("40 03 00", 67, 0x11, v), 35);
-        check(MakeExclusive("40 03 00", 67, v, 0x7F), 35);
+        check(MakeExclusive(MakeAddress(0x40, 0x03, 0x16), v), 32);
+        check(MakeExclusive(MakeAddress(0x40, 0x4F, 0x22), v), 32);
+        check(MakeExclusive(MakeAddress(0x40, 0x03, 0x00), 0x11, v), 35);
+        check(MakeExclusive(MakeAddress(0x40, 0x03, 0x00), v, 0x7F), 35);
     }
 }
 
@@ -197,7 +199,7 @@ void TestMessage::fixedMessages() {
     QCOMPARE(q(kGsReset), QStringLiteral("F0 41 10 42 12 40 00 7F 00 41 F7"));
     QCOMPARE(q(kGsResetCaption), QStringLiteral("GS Reset"));
     // GS Reset is stored finished, but its checksum follows the same rule.
-    QCOMPARE(q(MakeExclusive("40 00 7F", 64 + 0 + 127, 0).text), q(kGsReset));
+    QCOMPARE(q(MakeExclusive(MakeAddress(0x40, 0x00, 0x7F), 0).text), q(kGsReset));
 }
 
 QTEST_APPLESS_MAIN(TestMessage)

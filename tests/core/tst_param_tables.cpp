@@ -5,14 +5,15 @@
 #include <set>
 #include <string_view>
 
-#include "insertion/param_tables.hpp"
-#include "core/test_text.hpp"
+#include "core/insertion/param_tables.hpp"
+#include "support/text.hpp"
 
 using nolv::test::q;
 
 using namespace nolv::insertion;
+using namespace nolv::rules;
 
-Q_DECLARE_METATYPE(nolv::insertion::Rule)
+Q_DECLARE_METATYPE(nolv::rules::Rule)
 Q_DECLARE_METATYPE(nolv::insertion::OnMiss)
 
 namespace {
@@ -321,12 +322,12 @@ void TestParamTables::missHandling_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<OnMiss>("miss");
     // Shared rules that set nothing leave the rest of the step to run.
-    QTest::newRow("04 Drive Sw") << 4 << 1 << OnMiss::KeepCaption;
-    QTest::newRow("05 Amp Type") << 5 << 1 << OnMiss::KeepCaption;
+    QTest::newRow("04 Drive Sw") << 4 << 1 << OnMiss::KeepText;
+    QTest::newRow("05 Amp Type") << 5 << 1 << OnMiss::KeepText;
     // Filter to compressor: the Q and vowel choices end at once, the others say "Error".
-    QTest::newRow("01 M1 Q") << 1 << 5 << OnMiss::EndAtOnce;
-    QTest::newRow("02 Width") << 2 << 8 << OnMiss::EndAtOnce;
-    QTest::newRow("04 Vowel") << 4 << 2 << OnMiss::EndAtOnce;
+    QTest::newRow("01 M1 Q") << 1 << 5 << OnMiss::ChangeNothing;
+    QTest::newRow("02 Width") << 2 << 8 << OnMiss::ChangeNothing;
+    QTest::newRow("04 Vowel") << 4 << 2 << OnMiss::ChangeNothing;
     QTest::newRow("08 Fil Type") << 8 << 0 << OnMiss::ShowError;
     QTest::newRow("08 Polarity") << 8 << 6 << OnMiss::ShowError;
     QTest::newRow("10 Pre Filter") << 10 << 0 << OnMiss::ShowError;
@@ -336,21 +337,21 @@ void TestParamTables::missHandling_data() {
     // Chorus to lo-fi: the 3D types and the noise colour end at once.
     QTest::newRow("20 Out") << 20 << 3 << OnMiss::ShowError;
     QTest::newRow("28 Out") << 28 << 8 << OnMiss::ShowError;
-    QTest::newRow("31 Clockwise") << 31 << 2 << OnMiss::EndAtOnce;
-    QTest::newRow("31 Out") << 31 << 4 << OnMiss::EndAtOnce;
-    QTest::newRow("32 Out") << 32 << 1 << OnMiss::EndAtOnce;
-    QTest::newRow("34 W/P Sel") << 34 << 5 << OnMiss::EndAtOnce;
+    QTest::newRow("31 Clockwise") << 31 << 2 << OnMiss::ChangeNothing;
+    QTest::newRow("31 Out") << 31 << 4 << OnMiss::ChangeNothing;
+    QTest::newRow("32 Out") << 32 << 1 << OnMiss::ChangeNothing;
+    QTest::newRow("34 W/P Sel") << 34 << 5 << OnMiss::ChangeNothing;
     QTest::newRow("34 Disc Type") << 34 << 8 << OnMiss::ShowError;
     QTest::newRow("26 Type") << 26 << 0 << OnMiss::ShowError;
     // Series 3/4/5: only the wah filter says "Error".
-    QTest::newRow("47 EQ M Q") << 47 << 4 << OnMiss::EndAtOnce;
-    QTest::newRow("48 OD Sel") << 48 << 4 << OnMiss::EndAtOnce;
+    QTest::newRow("47 EQ M Q") << 47 << 4 << OnMiss::ChangeNothing;
+    QTest::newRow("48 OD Sel") << 48 << 4 << OnMiss::ChangeNothing;
     QTest::newRow("50 Wah Fil") << 50 << 0 << OnMiss::ShowError;
-    QTest::newRow("54 TP Sel") << 54 << 14 << OnMiss::EndAtOnce;
-    QTest::newRow("54 TP Mod WV") << 54 << 15 << OnMiss::EndAtOnce;
+    QTest::newRow("54 TP Sel") << 54 << 14 << OnMiss::ChangeNothing;
+    QTest::newRow("54 TP Mod WV") << 54 << 15 << OnMiss::ChangeNothing;
     // Parallel 2: the OD choice records its address before it ends.
-    QTest::newRow("59 OD2 Sel") << 59 << 6 << OnMiss::EndBeforeLabel;
-    QTest::newRow("62 OD Sel") << 62 << 0 << OnMiss::EndBeforeLabel;
+    QTest::newRow("59 OD2 Sel") << 59 << 6 << OnMiss::KeepTextAndAddressLabel;
+    QTest::newRow("62 OD Sel") << 62 << 0 << OnMiss::KeepTextAndAddressLabel;
     QTest::newRow("62 AW Filter") << 62 << 6 << OnMiss::ShowError;
     QTest::newRow("64 AW Pol") << 64 << 13 << OnMiss::ShowError;
 }

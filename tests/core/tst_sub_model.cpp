@@ -1,14 +1,11 @@
 #include <QtTest>
 
-#include "insertion_sub/sub_model.hpp"
+#include "core/insertion_sub/sub_model.hpp"
+#include "core/rules/rules.hpp"
+#include "support/text.hpp"
 
+using nolv::test::q;
 using nolv::insertion_sub::SubModel;
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 class TestSubModel : public QObject {
     Q_OBJECT
@@ -16,14 +13,14 @@ class TestSubModel : public QObject {
 private slots:
     void startState() {
         const SubModel m;
-        QCOMPARE(Q(m.targetText()), QStringLiteral("Reverb"));
+        QCOMPARE(q(m.targetText()), QStringLiteral("Reverb"));
         QCOMPARE(m.level(), 0);
-        QCOMPARE(Q(m.levelCaption()), QStringLiteral("0/127"));
+        QCOMPARE(q(m.levelCaption()), QStringLiteral("0/127"));
         QCOMPARE(m.control(), 1);
         QCOMPARE(m.source(), 0);
-        QCOMPARE(Q(m.sourceText()), QStringLiteral("Off"));
+        QCOMPARE(q(m.sourceText()), QStringLiteral("Off"));
         QCOMPARE(m.depth(), 64);
-        QCOMPARE(Q(m.depthCaption()), QStringLiteral("0 %/±100 %"));
+        QCOMPARE(q(m.depthCaption()), QStringLiteral("0 %/±100 %"));
         QVERIFY(m.sendEqOn());
     }
 
@@ -49,7 +46,7 @@ private slots:
         QFETCH(QString, text);
         const auto& texts = nolv::insertion_sub::SourceTexts();
         QCOMPARE(static_cast<int>(texts.size()), 128);
-        QCOMPARE(Q(texts[static_cast<std::size_t>(position)]), text);
+        QCOMPARE(q(texts[static_cast<std::size_t>(position)]), text);
     }
 
     // Every numbered entry carries its own position as the number.
@@ -57,7 +54,7 @@ private slots:
         const auto& texts = nolv::insertion_sub::SourceTexts();
         int numbered = 0;
         for (int n = 0; n < 128; ++n) {
-            const QString t = Q(texts[static_cast<std::size_t>(n)]);
+            const QString t = q(texts[static_cast<std::size_t>(n)]);
             if (t.startsWith(QStringLiteral("CC-"))) {
                 QCOMPARE(t, QStringLiteral("CC-%1").arg(n));
                 ++numbered;
@@ -83,10 +80,10 @@ private slots:
     void depthText() {
         QFETCH(int, v);
         QFETCH(QString, text);
-        QCOMPARE(Q(nolv::insertion_sub::ShowSubDepth(v)), text);
+        QCOMPARE(q(*nolv::rules::ViewDepthPercent(v, 127)), text);
         SubModel m;
         m.SetDepth(v);
-        QCOMPARE(Q(m.depthCaption()), text);
+        QCOMPARE(q(m.depthCaption()), text);
     }
 
     void targetAndControlOnlyChooseTheAddress() {
@@ -96,10 +93,10 @@ private slots:
         m.SetDepth(10);
         m.SelectTarget(2);
         m.SelectControl(2);
-        QCOMPARE(Q(m.targetText()), QStringLiteral("Delay"));
+        QCOMPARE(q(m.targetText()), QStringLiteral("Delay"));
         QCOMPARE(m.control(), 2);
-        QCOMPARE(Q(m.levelCaption()), QStringLiteral("127/127"));
-        QCOMPARE(Q(m.sourceText()), QStringLiteral("Bend"));
+        QCOMPARE(q(m.levelCaption()), QStringLiteral("127/127"));
+        QCOMPARE(q(m.sourceText()), QStringLiteral("Bend"));
         QCOMPARE(m.depth(), 10);
     }
 

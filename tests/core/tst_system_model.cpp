@@ -1,18 +1,15 @@
 #include <QtTest>
 
-#include "system/system_model.hpp"
+#include "core/system/system_model.hpp"
+#include "core/rules/rules.hpp"
+#include "support/text.hpp"
 
+using nolv::test::q;
 using nolv::system::EffectType;
 using nolv::system::Mode;
 using nolv::system::SystemModel;
 
 Q_DECLARE_METATYPE(EffectType)
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 class TestSystemModel : public QObject {
     Q_OBJECT
@@ -29,10 +26,10 @@ private slots:
         QVERIFY(m.valueEnabled());
         QCOMPARE(m.minimum(), 0);
         QCOMPARE(m.maximum(), 0);
-        QCOMPARE(Q(m.valueCaption()), QStringLiteral("Val/Max"));
+        QCOMPARE(q(m.valueCaption()), QStringLiteral("Val/Max"));
         QCOMPARE(m.eqPart(), 1);
         QVERIFY(m.eqPartEnabled());
-        QCOMPARE(Q(m.eqPartCaption()), QStringLiteral("Part：1"));
+        QCOMPARE(q(m.eqPartCaption()), QStringLiteral("Part：1"));
     }
 
     void effectChoiceFillsBothLists_data() {
@@ -66,14 +63,14 @@ private slots:
         m.SelectEffect(effect);
         QCOMPARE(static_cast<int>(m.macroTexts().size()), macroCount);
         QCOMPARE(m.macroPosition(), macro);
-        QCOMPARE(Q(m.macroText()), macroText);
+        QCOMPARE(q(m.macroText()), macroText);
         QCOMPARE(static_cast<int>(m.paramRows().size()), paramCount);
         QCOMPARE(m.paramPosition(), 0);
-        QCOMPARE(Q(m.paramText()), paramText);
+        QCOMPARE(q(m.paramText()), paramText);
         QCOMPARE(m.minimum(), 0);
         QCOMPARE(m.maximum(), max);
         QCOMPARE(m.value(), 0);
-        QCOMPARE(Q(m.valueCaption()), caption);
+        QCOMPARE(q(m.valueCaption()), caption);
     }
 
     void paramChoiceSetsRangeAndText_data() {
@@ -113,12 +110,12 @@ private slots:
         QCOMPARE(m.minimum(), min);
         QCOMPARE(m.maximum(), max);
         QCOMPARE(m.value(), min);
-        QCOMPARE(Q(m.valueCaption()), atMin);
+        QCOMPARE(q(m.valueCaption()), atMin);
         QVERIFY(m.valueEnabled());
         QVERIFY(!m.eqPartEnabled());
         m.SetValue(value);
         QCOMPARE(m.value(), value);
-        QCOMPARE(Q(m.valueCaption()), caption);
+        QCOMPARE(q(m.valueCaption()), caption);
     }
 
     void valueStaysInsideRange() {
@@ -129,7 +126,7 @@ private slots:
         QCOMPARE(m.value(), 52);
         m.SetValue(200);
         QCOMPARE(m.value(), 76);
-        QCOMPARE(Q(m.valueCaption()), QStringLiteral("12dB"));
+        QCOMPARE(q(m.valueCaption()), QStringLiteral("12dB"));
     }
 
     void newParamStartsAtItsMinimum() {
@@ -139,7 +136,7 @@ private slots:
         m.SetValue(127);
         m.SelectParam(1);
         QCOMPARE(m.value(), 0);
-        QCOMPARE(Q(m.valueCaption()), QStringLiteral("0/7"));
+        QCOMPARE(q(m.valueCaption()), QStringLiteral("0/7"));
     }
 
     void modeChoiceSwitchesEnabling() {
@@ -184,12 +181,12 @@ private slots:
         QCOMPARE(m.macroPosition(), -1);
         QVERIFY(!m.macroListEnabled());
         QVERIFY(m.paramListEnabled());
-        QCOMPARE(Q(m.paramText()), QStringLiteral("[88] EQ ON"));
-        QCOMPARE(Q(m.valueCaption()), QStringLiteral("Select Part Numnber."));
+        QCOMPARE(q(m.paramText()), QStringLiteral("[88] EQ ON"));
+        QCOMPARE(q(m.valueCaption()), QStringLiteral("Select Part Numnber."));
         QVERIFY(!m.valueEnabled());
         QVERIFY(m.eqPartEnabled());
         m.SetEqPart(10);
-        QCOMPARE(Q(m.eqPartCaption()), QStringLiteral("Part：10"));
+        QCOMPARE(q(m.eqPartCaption()), QStringLiteral("Part：10"));
     }
 
     void partSliderOnlyForEqOnOff() {
@@ -205,7 +202,7 @@ private slots:
         m.SelectEffect(EffectType::Reverb);
         QVERIFY(!m.eqPartEnabled());
         QCOMPARE(m.eqPart(), 16);
-        QCOMPARE(Q(m.eqPartCaption()), QStringLiteral("Part：16"));
+        QCOMPARE(q(m.eqPartCaption()), QStringLiteral("Part：16"));
     }
 
     void delayTimeText_data() {
@@ -222,7 +219,7 @@ private slots:
     void delayTimeText() {
         QFETCH(int, v);
         QFETCH(QString, text);
-        QCOMPARE(Q(nolv::system::DelayTimeText(v)), text);
+        QCOMPARE(q(*nolv::rules::ViewDelayTime(v, 115)), text);
     }
 
     // The fine steps are defined as decimal fractions; every value must read as
@@ -230,7 +227,7 @@ private slots:
     void delayTimeFineStepsMatchDecimalFormula() {
         for (int v = 1; v <= 45; ++v) {
             const double ms = v <= 20 ? v * 0.1 : v <= 35 ? (v - 20) * 0.2 + 2 : (v - 35) * 0.5 + 5;
-            QCOMPARE(Q(nolv::system::DelayTimeText(v)), QString::number(ms, 'g', 15) + QStringLiteral("ms"));
+            QCOMPARE(q(*nolv::rules::ViewDelayTime(v, 115)), QString::number(ms, 'g', 15) + QStringLiteral("ms"));
         }
     }
 
@@ -247,7 +244,7 @@ private slots:
     void ratioPercentRoundsHalfUp() {
         QFETCH(int, v);
         QFETCH(QString, text);
-        QCOMPARE(Q(nolv::system::RatioPercentText(v)), text);
+        QCOMPARE(q(*nolv::rules::ViewRatioPercent(v, 120)), text);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "app/clipboard_peek.hpp"
+#include "gui/shell/clipboard_peek.hpp"
 
 class TestClipboardPeek : public QObject {
     Q_OBJECT

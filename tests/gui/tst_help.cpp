@@ -9,32 +9,13 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/dialogs.hpp"
-#include "app/help_viewer.hpp"
-#include "app/version_box.hpp"
+#include "gui/kit/dialogs.hpp"
+#include "support/fakes.hpp"
+#include "gui/shell/help_viewer.hpp"
+#include "gui/shell/version_box.hpp"
 
 using namespace nolv::gui;
-
-namespace {
-
-class FakeDialogs final : public Dialogs {
-public:
-    void beep() override { ++beeps; }
-    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon,
-             Buttons buttons) override {
-        captions << caption;
-        texts << text;
-        icons << icon;
-        buttonSets << buttons;
-        return true;
-    }
-    int beeps = 0;
-    QStringList captions, texts;
-    QList<Icon> icons;
-    QList<Buttons> buttonSets;
-};
-
-}  // namespace
+using nolv::test::FakeDialogs;
 
 class TestHelp : public QObject {
     Q_OBJECT
@@ -237,10 +218,10 @@ private slots:
         FakeDialogs dialogs;
         QWidget owner;
         ShowVersionBox(&owner, dialogs);
-        QCOMPARE(dialogs.captions, QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ 情報")});
-        QCOMPARE(dialogs.texts, QStringList{VersionText()});
-        QCOMPARE(dialogs.icons.value(0), Dialogs::Icon::Information);
-        QCOMPARE(dialogs.buttonSets.value(0), Dialogs::Buttons::Ok);
+        QCOMPARE(dialogs.captions(), QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ 情報")});
+        QCOMPARE(dialogs.texts(), QStringList{VersionText()});
+        QCOMPARE(dialogs.shown.value(0).icon, Dialogs::Icon::Information);
+        QCOMPARE(dialogs.shown.value(0).buttons, Dialogs::Buttons::Ok);
         QCOMPARE(dialogs.beeps, 0);
     }
 };

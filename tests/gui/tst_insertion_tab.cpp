@@ -15,10 +15,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.hpp"
-#include "calc/result_windows.hpp"
-#include "gui/fake_dialogs.hpp"
-#include "gui/find_child.hpp"
+#include "gui/shell/main_window.hpp"
+#include "gui/results/result_windows.hpp"
+#include "support/fakes.hpp"
+#include "support/find_child.hpp"
 
 class TestInsertionTab : public QObject {
     Q_OBJECT
@@ -46,10 +46,7 @@ class TestInsertionTab : public QObject {
         w<QPushButton>("cmbCalculate")->click();
         return window_->resultWindows().current();
     }
-    static QString row(QWidget* result, const char* name) {
-        if (auto* box = result->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
-        return result->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
+    static QString row(QWidget* result, const char* name) { return nolv::test::RowText(result, name); }
 
 private slots:
     void init() {

@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "kit/language.hpp"
+#include "gui/kit/language.hpp"
 
 using namespace nolv::gui;
 

@@ -17,11 +17,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.hpp"
-#include "app/stacking.hpp"
-#include "calc/result_windows.hpp"
-#include "gui/fake_dialogs.hpp"
-#include "gui/find_child.hpp"
+#include "gui/shell/main_window.hpp"
+#include "gui/kit/stacking.hpp"
+#include "gui/results/result_windows.hpp"
+#include "support/fakes.hpp"
+#include "support/find_child.hpp"
 
 using nolv::gui::MainWindow;
 using nolv::test::FakeDialogs;
@@ -66,7 +66,6 @@ private slots:
     }
     void cleanup() {
         window_.reset();
-        nolv::gui::SetForeViewFlag(0);
         QDir::setCurrent(QDir::tempPath());
     }
 

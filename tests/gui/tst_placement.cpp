@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/dialogs.hpp"
-#include "kit/placement.hpp"
+#include "gui/kit/dialogs.hpp"
+#include "gui/kit/placement.hpp"
 
 using namespace nolv::gui;
 

@@ -1,13 +1,20 @@
-// Only one copy runs per user; a second start ends at once and silently, and the
-// lock of a copy that crashed does not block the next start.
+// Only one copy runs per user; a second start ends at once and silently and brings the
+// first copy's window to the front. No lock file left behind, whatever it holds, keeps
+// the program from starting.
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
-#include "app/single_instance.hpp"
+#include "gui/shell/single_instance.hpp"
+
+using nolv::gui::SingleInstance;
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -15,39 +22,83 @@ class TestSingleInstance : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir work_;
 
-    QString lockPath() const {
-        const QStringList locks = QDir(runtime_.path()).entryList({QStringLiteral("nolv-manager-*.lock")});
-        return locks.isEmpty() ? QString() : QDir(runtime_.path()).filePath(locks.first());
-    }
+    QString lockPath() const { return SingleInstance(runtime_.path()).lockPath(); }
     static qint64 lockHolder(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return -1;
         return f.readLine().trimmed().toLongLong();
     }
-    void startCopy(QProcess& p) {
+    static QProcessEnvironment environment(const QString& runtime) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        if (runtime.isEmpty()) env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        return env;
+    }
+    void startCopy(QProcess& p, const QProcessEnvironment& env) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work_.path());
         p.start(QStringLiteral(NOLV_MANAGER_EXE), {});
         QVERIFY(p.waitForStarted());
     }
-    bool waitForHolder(qint64 pid) {
-        for (int i = 0; i < 200; ++i) {
-            if (lockHolder(lockPath()) == pid) return true;
+    void startCopy(QProcess& p) { startCopy(p, environment(runtime_.path())); }
+    static bool waitForHolder(const QString& path, qint64 pid) {
+        for (int i = 0; i < 300; ++i) {
+            if (lockHolder(path) == pid) return true;
             QTest::qWait(50);
         }
         return false;
     }
+    bool waitForHolder(qint64 pid) { return waitForHolder(lockPath(), pid); }
+    static void stop(QProcess& p) {
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+    // A second copy against a running first one: ends at once, quietly, with status 0.
+    void secondCopyEnds(const QProcessEnvironment& env) {
+        QProcess second;
+        startCopy(second, env);
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardError(), QByteArray());
+    }
 
 private slots:
     void inProcess() {
-        const QString path = QDir(work_.path()).filePath(QStringLiteral("x.lock"));
-        nolv::gui::SingleInstance first(path);
-        nolv::gui::SingleInstance second(path);
-        QVERIFY(first.acquire());
-        QVERIFY(!second.acquire());
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        SingleInstance second(folder.path());
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::First);
+        QCOMPARE(second.acquire(), SingleInstance::Outcome::AlreadyRunning);
+        // The later start reaches the first one, which is asked to come to the front.
+        QSignalSpy raised(&first, &SingleInstance::activationRequested);
+        QVERIFY(second.notifyRunning());
+        QVERIFY(raised.wait(5000));
+        QCOMPARE(raised.count(), 1);
+    }
+
+    void lockAndSocketArePrivate() {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::First);
+        QCOMPARE(QFileInfo(first.lockPath()).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(QFileInfo::exists(first.serverPath()));
+    }
+
+    void bringToFront() {
+        QWidget window;
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+        nolv::gui::BringToFront(&window);
+        QVERIFY(!window.isMinimized());
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(window.isActiveWindow());
     }
 
     void secondCopyEndsAndCrashedCopyDoesNotBlock() {
@@ -60,13 +111,10 @@ private slots:
         QProcess first;
         startCopy(first);
         QVERIFY(waitForHolder(first.processId()));
+        // The first copy listens beside its lock for later starts.
+        QVERIFY(QFileInfo::exists(SingleInstance(runtime_.path()).serverPath()));
 
-        QProcess second;
-        startCopy(second);
-        QVERIFY(second.waitForFinished(15000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
-        QVERIFY(second.readAllStandardError().isEmpty());
+        secondCopyEnds(environment(runtime_.path()));
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(QFileInfo(ini).lastModified(), stamp);
 
@@ -79,13 +127,76 @@ private slots:
         startCopy(third);
         QVERIFY(waitForHolder(third.processId()));
         QCOMPARE(third.state(), QProcess::Running);
-        third.terminate();
-        if (!third.waitForFinished(5000)) {
-            third.kill();
-            third.waitForFinished();
-        }
+        stop(third);
+    }
+
+    void spoiledLockFileTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\xFF\x00garbage\n\n\x01", 12);
+        QTest::newRow("dead process of another host")
+            << QByteArray("999999\nnolv-manager\nsome-other-host.example\n");
+        QTest::newRow("live process that holds no lock")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\nnolv-manager\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n";
+    }
+
+    void spoiledLockFileTakenOver() {
+        QFETCH(QByteArray, content);
+        QFile lock(lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(content);
+        lock.close();
+        QProcess copy;
+        startCopy(copy);
+        QVERIFY(waitForHolder(copy.processId()));
+        QCOMPARE(copy.state(), QProcess::Running);
+        stop(copy);
+    }
+
+    void folderAtLockPath() {
+        // An empty folder is taken over.
+        QFile::remove(lockPath());
+        QVERIFY(QDir().mkpath(lockPath()));
+        QProcess copy;
+        startCopy(copy);
+        QVERIFY(waitForHolder(copy.processId()));
+        stop(copy);
+        QVERIFY(QFile::remove(lockPath()));
+
+        // One with something in it is left alone; the program reports it and starts.
+        QVERIFY(QDir().mkpath(QDir(lockPath()).filePath(QStringLiteral("inside"))));
+        QProcess unguarded;
+        startCopy(unguarded);
+        QTest::qWait(1500);
+        QCOMPARE(unguarded.state(), QProcess::Running);
+        stop(unguarded);
+        QVERIFY(unguarded.readAllStandardError().contains("starting without the single-copy check"));
+        QVERIFY(QDir(lockPath()).removeRecursively());
+    }
+
+    void withoutRuntimeFolder() {
+        // Without XDG_RUNTIME_DIR the lock goes to a private folder of the user's cache,
+        // never to a name in the shared /tmp, and nothing is printed about it.
+        QTemporaryDir cache;
+        QProcessEnvironment env = environment(QString());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        const QString folder = QDir(cache.path()).filePath(QStringLiteral("nolv-manager"));
+        const QString lock = SingleInstance(folder).lockPath();
+
+        QProcess first;
+        startCopy(first, env);
+        QVERIFY(waitForHolder(lock, first.processId()));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t{0700});
+
+        secondCopyEnds(env);
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
+        QVERIFY(!first.readAllStandardError().contains("XDG_RUNTIME_DIR"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+QTEST_MAIN(TestSingleInstance)
 #include "tst_single_instance.moc"

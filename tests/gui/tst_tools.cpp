@@ -13,41 +13,18 @@
 
 #include <memory>
 
-#include "app/dialogs.hpp"
-#include "app/launcher.hpp"
-#include "app/tool_chooser.hpp"
-#include "app/tools.hpp"
-#include "settings/ini.hpp"
-#include "gui/find_child.hpp"
+#include "gui/kit/dialogs.hpp"
+#include "gui/shell/launcher.hpp"
+#include "gui/shell/tool_chooser.hpp"
+#include "gui/shell/tools.hpp"
+#include "core/settings/ini.hpp"
+#include "support/fakes.hpp"
+#include "support/find_child.hpp"
 
 using namespace nolv::gui;
+using nolv::test::FakeDialogs;
 
 namespace {
-
-// Records every box and answers from a script (Yes/OK when the script is empty).
-class FakeDialogs final : public Dialogs {
-public:
-    struct Box {
-        QString caption;
-        QString text;
-        Icon icon;
-        Buttons buttons;
-    };
-    void beep() override { ++beeps; }
-    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon,
-             Buttons buttons) override {
-        boxes.append({caption, text, icon, buttons});
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-    QStringList texts() const {
-        QStringList list;
-        for (const Box& box : boxes) list << box.text;
-        return list;
-    }
-    int beeps = 0;
-    QList<Box> boxes;
-    QList<bool> answers;
-};
 
 class FakeLauncher final : public Launcher {
 public:
@@ -193,6 +170,12 @@ private slots:
             << QByteArray("[Sequencer]\nPath=%DIR%/gone.exe\n[Korvex]\nPath=%DIR%/Korvex.exe\n")
             << QStringList{"Korvex.exe"} << false << QStringLiteral("ｼｰｹﾝｻｰ")
             << QStringList{kMissingSequencer};
+        QTest::newRow("quoted path present")
+            << QByteArray("[Sequencer]\nName=\"ABC\"\nPath=\"%DIR%/bin/abc.exe\"\n")
+            << QStringList{"bin/abc.exe"} << false << QStringLiteral("&ABC") << QStringList();
+        QTest::newRow("old Mac line ends")
+            << QByteArray("[Sequencer]\rName=ABC\rPath=%DIR%/bin/abc.exe\r")
+            << QStringList{"bin/abc.exe"} << false << QStringLiteral("&ABC") << QStringList();
         QTest::newRow("empty paths are not configured")
             << QByteArray("[Sequencer]\nName=Seq\nPath=\n[Korvex]\nPath=\n") << QStringList()
             << false << QStringLiteral("&Seq") << QStringList();
@@ -215,7 +198,7 @@ private slots:
         QCOMPARE(numora.isEnabled(), numoraEnabled);
         QCOMPARE(sequencer.text(), caption);
         QCOMPARE(dialogs_.texts(), warnings);
-        for (const auto& box : dialogs_.boxes) {
+        for (const auto& box : dialogs_.shown) {
             QCOMPARE(box.caption, QStringLiteral("Nolv Manager"));
             QCOMPARE(box.icon, Dialogs::Icon::None);
             QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
@@ -249,7 +232,7 @@ private slots:
         if (stored == "here") {
             QCOMPARE(launcher_.started, QStringList{program});
             QCOMPARE(launcher_.windows.value(0), StartWindow::Minimized);
-            QVERIFY(dialogs_.boxes.isEmpty());
+            QVERIFY(dialogs_.shown.isEmpty());
             QVERIFY(tools.chooser() == nullptr);
             return;
         }
@@ -282,7 +265,7 @@ private slots:
         tools.startNumora();
         QCOMPARE(launcher_.started, QStringList{Path("Numora.exe")});
         QCOMPARE(launcher_.windows.value(0), StartWindow::Normal);
-        QVERIFY(dialogs_.boxes.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
     }
 
     void startFailureReported_data() {
@@ -304,11 +287,11 @@ private slots:
         if (command == 1) tools.startSequencer();
         if (command == 2) tools.startKorvex();
         QCOMPARE(launcher_.started.size(), 1);
-        QCOMPARE(dialogs_.boxes.size(), 1);
-        QCOMPARE(dialogs_.boxes[0].caption, QStringLiteral("Nolv Manager"));
-        QCOMPARE(dialogs_.boxes[0].icon, Dialogs::Icon::Warning);
-        QCOMPARE(dialogs_.boxes[0].text, StartFailedText(program, QStringLiteral("no rights")));
-        QVERIFY(dialogs_.boxes[0].text.startsWith(QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ を起動できませんでした。\n")));
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].caption, QStringLiteral("Nolv Manager"));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs_.shown[0].text, StartFailedText(program, QStringLiteral("no rights")));
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ を起動できませんでした。\n")));
         QVERIFY(tools.chooser() == nullptr);  // the path is there; no new choice needed
     }
 
@@ -353,7 +336,7 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("0"));
         QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(), QFileInfo(work_->path()).canonicalFilePath());
         QVERIFY(!QFile::exists(decoy));
-        QVERIFY(dialogs_.boxes.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
     }
 #endif
 
@@ -364,9 +347,9 @@ private slots:
         QVERIFY(Settings().WriteString("Sequencer", "Path", program.toStdString()));
         ToolsController tools(main_.get(), dialogs_);
         tools.startSequencer();
-        QCOMPARE(dialogs_.boxes.size(), 1);
-        QVERIFY(dialogs_.boxes[0].text.startsWith(StartFailedText(program, {})));
-        QCOMPARE(dialogs_.boxes[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QVERIFY(dialogs_.shown[0].text.startsWith(StartFailedText(program, {})));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
     }
 
     void okWithoutName_data() {
@@ -383,8 +366,8 @@ private slots:
         Child<QLineEdit>(chooser, "txtName")->setText(name);
         Child<QPushButton>(chooser, "Command1")->click();
         QCOMPARE(dialogs_.texts(), QStringList{QStringLiteral("ｿﾌﾄの名前を入力してください。")});
-        QCOMPARE(dialogs_.boxes[0].caption, QStringLiteral("Nolv Manager"));
-        QCOMPARE(dialogs_.boxes[0].buttons, Dialogs::Buttons::Ok);
+        QCOMPARE(dialogs_.shown[0].caption, QStringLiteral("Nolv Manager"));
+        QCOMPARE(dialogs_.shown[0].buttons, Dialogs::Buttons::Ok);
         QVERIFY(chooser->isVisible());
         QVERIFY(!QFile::exists(Path("nolv_m.ini")));
     }
@@ -397,11 +380,11 @@ private slots:
         QVERIFY(!tools.chooser()->isVisible());
         QCOMPARE(Read("Sequencer", "Name"), QStringLiteral("My Seq"));
         QCOMPARE(Read("Sequencer", "Path"), QString());
-        QVERIFY(dialogs_.boxes.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
         // An empty path is "not configured": the command opens the chooser again, silently.
         tools.startSequencer();
         QVERIFY(tools.chooser()->isVisible());
-        QVERIFY(dialogs_.boxes.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
         QVERIFY(launcher_.started.isEmpty());
     }
 
@@ -459,7 +442,7 @@ private slots:
         QAction numora, sequencer;
         ToolsController(main_.get(), dialogs_, launcher_).setUp(&numora, &sequencer);
         QCOMPARE(sequencer.text(), editor ? QStringLiteral("ｼｰｹﾝｻｰ") : QStringLiteral("&ABC"));
-        QVERIFY(dialogs_.boxes.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
     }
 
     void cancelHidesAndKeeps() {
@@ -521,8 +504,8 @@ private slots:
         // A drive that is not there: the warning, and everything stays; the program goes on.
         QVERIFY(!chooser->setDrive(Path("no such drive")));
         QCOMPARE(dialogs_.texts(), QStringList{QStringLiteral("デバイスが準備されていません。")});
-        QCOMPARE(dialogs_.boxes[0].icon, Dialogs::Icon::Warning);
-        QCOMPARE(dialogs_.boxes[0].caption, QStringLiteral("Nolv Manager"));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs_.shown[0].caption, QStringLiteral("Nolv Manager"));
         QCOMPARE(chooser->folder(), before);
         QCOMPARE(chooser->drive(), drive);
         QVERIFY(chooser->isVisible());
@@ -537,14 +520,75 @@ private slots:
         QCOMPARE(drive1->currentData().toString(), drive);
     }
 
+    void chooserChecksNameAndPathBeforeWriting() {
+        const QByteArray before("[Sequencer]\r\nName=Old\r\nPath=/old/seq\r\n");
+        WriteFile(Path("nolv_m.ini"), before);
+        const QString folder = Path(QStringLiteral("tools"));
+        WriteFile(folder + "/good.exe", "x");
+        WriteFile(folder + "/two\nlines.exe", "x");
+        ToolsController tools(main_.get(), dialogs_, launcher_);
+        tools.startSequencer();
+        QCOMPARE(dialogs_.texts(), QStringList{kMissingSequencer});  // the old path is gone
+        dialogs_ = FakeDialogs();
+        ToolChooser* chooser = tools.chooser();
+        chooser->setFolder(folder);
+        auto* name = Child<QLineEdit>(chooser, "txtName");
+        auto* ok = Child<QPushButton>(chooser, "Command1");
+        auto contents = [this] {
+            QFile file(Path("nolv_m.ini"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        // A name with a line break: neither name nor path is written.
+        QVERIFY(chooser->chooseFile(QStringLiteral("good.exe")));
+        name->setText(QStringLiteral("New\nName"));
+        ok->click();
+        QCOMPARE(dialogs_.texts(), QStringList{QStringLiteral("ｿﾌﾄの名前 に改行は使えません。")});
+        QCOMPARE(contents(), before);
+        QVERIFY(chooser->isVisible());
+
+        // A path with a line break: the good name is not written either.
+        dialogs_ = FakeDialogs();
+        QVERIFY(chooser->chooseFile(QStringLiteral("two\nlines.exe")));
+        name->setText(QStringLiteral("New"));
+        ok->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("この ﾌｧｲﾙ の場所は設定ﾌｧｲﾙ に保存できません。\n")));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(contents(), before);
+        QVERIFY(chooser->isVisible());
+
+        // Both fine: both written.
+        dialogs_ = FakeDialogs();
+        QVERIFY(chooser->chooseFile(QStringLiteral("good.exe")));
+        ok->click();
+        QVERIFY(dialogs_.shown.isEmpty());
+        QCOMPARE(Read("Sequencer", "Name"), QStringLiteral("New"));
+        QCOMPARE(Read("Sequencer", "Path"), QDir::toNativeSeparators(folder + "/good.exe"));
+    }
+
+    void toolPathIsFileSystemBytes() {
+        // The path goes to the file as the file system names it and comes back the same.
+        const QString program = Path(QStringLiteral("ﾂｰﾙ/sequencer é.exe"));
+        WriteFile(program, "x");
+        QVERIFY(Settings().WriteString("Sequencer", "Path", QFile::encodeName(program).toStdString()));
+        QCOMPARE(nolv::gui::ToolPathBytes(program), QFile::encodeName(program).toStdString());
+        QAction numora, sequencer;
+        ToolsController tools(main_.get(), dialogs_, launcher_);
+        tools.setUp(&numora, &sequencer);
+        QVERIFY(dialogs_.shown.isEmpty());
+        tools.startSequencer();
+        QCOMPARE(launcher_.started, QStringList{program});
+    }
+
     void failedWriteReported() {
         QVERIFY(QDir().mkdir(Path("nolv_m.ini")));  // a folder where the file should be
         ToolsController tools(main_.get(), dialogs_, launcher_);
         tools.startKorvex();
         Child<QPushButton>(tools.chooser(), "Command1")->click();
-        QCOMPARE(dialogs_.boxes.size(), 1);
-        QVERIFY(dialogs_.boxes[0].text.startsWith(QStringLiteral("設定ﾌｧｲﾙ に書き込めませんでした。")));
-        QCOMPARE(dialogs_.boxes[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("設定ﾌｧｲﾙ に書き込めませんでした。")));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
         QVERIFY(tools.chooser()->isVisible());  // can be tried again or cancelled
     }
 
@@ -572,16 +616,16 @@ private slots:
         tools.deleteSettings();
 
         QCOMPARE(dialogs_.beeps, 1);
-        QVERIFY(dialogs_.boxes.size() >= 1);
-        QCOMPARE(dialogs_.boxes[0].text, QStringLiteral("設定ﾌｧｲﾙを削除します。\nよろしいですか？"));
-        QCOMPARE(dialogs_.boxes[0].caption, QStringLiteral("Nolv Manager"));
-        QCOMPARE(dialogs_.boxes[0].icon, Dialogs::Icon::Warning);
-        QCOMPARE(dialogs_.boxes[0].buttons, Dialogs::Buttons::YesNo);
+        QVERIFY(dialogs_.shown.size() >= 1);
+        QCOMPARE(dialogs_.shown[0].text, QStringLiteral("設定ﾌｧｲﾙを削除します。\nよろしいですか？"));
+        QCOMPARE(dialogs_.shown[0].caption, QStringLiteral("Nolv Manager"));
+        QCOMPARE(dialogs_.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs_.shown[0].buttons, Dialogs::Buttons::YesNo);
         QCOMPARE(!QFileInfo::exists(Path("nolv_m.ini")), goneAfter);
-        QCOMPARE(dialogs_.boxes.size(), failureReported ? 2 : 1);
+        QCOMPARE(dialogs_.shown.size(), failureReported ? 2 : 1);
         if (failureReported) {
-            QVERIFY(dialogs_.boxes[1].text.startsWith(QStringLiteral("設定ﾌｧｲﾙ を削除できませんでした。\n")));
-            QCOMPARE(dialogs_.boxes[1].icon, Dialogs::Icon::Warning);
+            QVERIFY(dialogs_.shown[1].text.startsWith(QStringLiteral("設定ﾌｧｲﾙ を削除できませんでした。\n")));
+            QCOMPARE(dialogs_.shown[1].icon, Dialogs::Icon::Warning);
         }
         QCOMPARE(sequencer.text(), QStringLiteral("&ABC"));  // nothing in memory changes
     }

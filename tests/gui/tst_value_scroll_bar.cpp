@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QtTest>
 
-#include "kit/value_scroll_bar.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
 
 using nolv::gui::ValueScrollBar;
 

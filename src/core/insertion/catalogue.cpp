@@ -1,4 +1,4 @@
-#include "insertion/catalogue.hpp"
+#include "core/insertion/catalogue.hpp"
 
 namespace nolv::insertion {
 

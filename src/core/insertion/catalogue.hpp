@@ -34,7 +34,7 @@ struct TypeCode {
     friend bool operator==(const TypeCode&, const TypeCode&) = default;
 };
 
-// Generated: category position, type position, list text, type code.
+// Category position, type position, list text, type code.
 inline constexpr std::array<TypeEntry, kTypeCount> kTypes = {{
     {0, 0, "00 Thru　(No Effect)", 0x00, 0x00},
     {0, 1, "01 Stereo -EQ", 0x01, 0x00},

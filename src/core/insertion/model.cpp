@@ -1,8 +1,9 @@
-#include "insertion/model.hpp"
+#include "core/insertion/model.hpp"
 
 #include <algorithm>
 
-#include "message/exclusive.hpp"
+#include "core/gs/address.hpp"
+#include "core/message/exclusive.hpp"
 
 namespace nolv::insertion {
 
@@ -73,7 +74,7 @@ void InsertionModel::SetValue(int v) {
     ShowValue();
 }
 
-void InsertionModel::SetPart(int part) { part_ = std::clamp(part, 1, 16); }
+void InsertionModel::SetPart(int part) { part_ = std::clamp(part, gs::kFirstPart, gs::kLastPart); }
 
 void InsertionModel::SetAssignOn(bool on) { assignOn_ = on; }
 
@@ -98,7 +99,7 @@ void InsertionModel::ShowValue() {
     if (typeNumber() == 0) return;  // Thru keeps the address of the parameter shown before it
     const auto r = rows();
     if (static_cast<std::size_t>(paramPosition_) >= r.size()) {
-        valueCaption_ = *ViewValueMax(value_, max_);
+        valueCaption_ = *rules::ViewValueMax(value_, max_);
         addressLsb_ = paramLsb_;
         return;
     }
@@ -111,10 +112,10 @@ void ShowRowValue(const ParamRow& row, int v, int max, std::string& caption, std
         caption = std::move(*text);
     } else {
         switch (row.miss) {
-        case OnMiss::KeepCaption: break;
+        case OnMiss::KeepText: break;
         case OnMiss::ShowError: caption = kErrorCaption; break;
-        case OnMiss::EndAtOnce: return;
-        case OnMiss::EndBeforeLabel: lastLsb = row.lsb; return;
+        case OnMiss::ChangeNothing: return;
+        case OnMiss::KeepTextAndAddressLabel: lastLsb = row.lsb; return;
         }
     }
     lastLsb = row.lsb;

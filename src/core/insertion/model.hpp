@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "insertion/catalogue.hpp"
-#include "insertion/param_tables.hpp"
+#include "core/insertion/catalogue.hpp"
+#include "core/insertion/param_tables.hpp"
 
 namespace nolv::insertion {
 

@@ -1,4 +1,4 @@
-#include "insertion_sub/sub_model.hpp"
+#include "core/insertion_sub/sub_model.hpp"
 
 #include <algorithm>
 
@@ -26,22 +26,11 @@ const std::vector<std::string>& SourceTexts() {
     return texts;
 }
 
-int DepthPercent(int v) {
-    // The negative side spans 64 steps and the positive side 63, so both ends
-    // land exactly on -100 and 100; integer division cuts toward zero.
-    const int d = v - 64;
-    return d < 0 ? d * 100 / 64 : d * 100 / 63;
-}
-
-std::string ShowSubDepth(int v) { return std::to_string(DepthPercent(v)) + " %/±100 %"; }
-
-std::string SendLevelText(int v) { return std::to_string(v) + "/127"; }
-
 void SubModel::SelectTarget(int position) {
     if (position >= 0 && position < static_cast<int>(kSendTargets.size())) target_ = position;
 }
 
-void SubModel::SetLevel(int v) { level_ = std::clamp(v, 0, 127); }
+void SubModel::SetLevel(int v) { level_ = std::clamp(v, gs::kMinValue, gs::kMaxValue); }
 
 void SubModel::SelectControl(int control) {
     if (control == 1 || control == 2) control_ = control;
@@ -51,7 +40,7 @@ void SubModel::SelectSource(int position) {
     if (position >= 0 && position < kSourceCount) source_ = position;
 }
 
-void SubModel::SetDepth(int v) { depth_ = std::clamp(v, 0, 127); }
+void SubModel::SetDepth(int v) { depth_ = std::clamp(v, gs::kMinValue, gs::kMaxValue); }
 
 void SubModel::SetSendEqOn(bool on) { sendEqOn_ = on; }
 

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gs/address.hpp"
+#include "core/rules/rules.hpp"
+
 namespace nolv::insertion_sub {
 
 inline constexpr std::array<std::string_view, 3> kSendTargets = {"Reverb", "Chorus", "Delay"};
@@ -78,9 +81,6 @@ static_assert(detail::SourceRangesCoverAll(), "every controller number has exact
 std::string SourceText(int n);                 // 0..127
 const std::vector<std::string>& SourceTexts();  // the 128 entries in list order
 
-int DepthPercent(int v);           // -100..100, cut toward zero
-std::string ShowSubDepth(int v);   // "0 %/±100 %"
-std::string SendLevelText(int v);  // "64/127"
 
 class SubModel {
 public:
@@ -96,12 +96,12 @@ public:
     int target() const { return target_; }
     std::string_view targetText() const { return kSendTargets[static_cast<std::size_t>(target_)]; }
     int level() const { return level_; }
-    std::string levelCaption() const { return SendLevelText(level_); }
+    std::string levelCaption() const { return *rules::ViewSendLevel(level_, gs::kMaxValue); }
     int control() const { return control_; }
     int source() const { return source_; }
     const std::string& sourceText() const { return SourceTexts()[static_cast<std::size_t>(source_)]; }
     int depth() const { return depth_; }
-    std::string depthCaption() const { return ShowSubDepth(depth_); }
+    std::string depthCaption() const { return *rules::ViewDepthPercent(depth_, gs::kMaxValue); }
     bool sendEqOn() const { return sendEqOn_; }
 
 private:

@@ -1,6 +1,8 @@
-#include "message/exclusive.hpp"
+#include "core/message/exclusive.hpp"
 
 #include <numeric>
+
+#include "core/gs/address.hpp"
 
 namespace nolv::message {
 
@@ -39,7 +41,7 @@ Address MakeAddress(int byte1, int byte2, int byte3) {
     return {HexByte(byte1) + ' ' + HexByte(byte2) + ' ' + HexByte(byte3), byte1 + byte2 + byte3};
 }
 
-Address PartAddress(int part, int low) { return MakeAddress(0x40, 0x40 + PartBlock(part), low); }
+Address PartAddress(int part, int low) { return MakeAddress(gs::kBlock, gs::kPartMidBase + PartBlock(part), low); }
 
 int PartBlock(int part) {
     if (part == 10) return 0;
@@ -47,20 +49,10 @@ int PartBlock(int part) {
     return part;
 }
 
-Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data) {
-    return Assemble(addressText, addressSum, {data});
-}
-
-Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data1, int data2) {
-    return Assemble(addressText, addressSum, {data1, data2});
-}
-
-Exclusive MakeExclusive(const Address& address, int data) {
-    return MakeExclusive(address.text, address.sum, data);
-}
+Exclusive MakeExclusive(const Address& address, int data) { return Assemble(address.text, address.sum, {data}); }
 
 Exclusive MakeExclusive(const Address& address, int data1, int data2) {
-    return MakeExclusive(address.text, address.sum, data1, data2);
+    return Assemble(address.text, address.sum, {data1, data2});
 }
 
 }  // namespace nolv::message

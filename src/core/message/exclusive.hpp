@@ -40,9 +40,7 @@ struct Exclusive {
     std::string text;          // the finished message
 };
 
-// Builds the message; the address sum must equal the sum of the address bytes.
-Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data);
-Exclusive MakeExclusive(std::string_view addressText, int addressSum, int data1, int data2);
+// Builds the message from an address and one or two data bytes.
 Exclusive MakeExclusive(const Address& address, int data);
 Exclusive MakeExclusive(const Address& address, int data1, int data2);
 

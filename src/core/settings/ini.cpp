@@ -1,11 +1,15 @@
-#include "settings/ini.hpp"
+#include "core/settings/ini.hpp"
 
-#include <cstdio>
-#include <fstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -36,7 +40,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // One line of the file as offsets into its text: the content, then the line end
-// ("\r\n", "\n" or nothing for a last line without one).
+// ("\r\n", "\n", a lone "\r" of old Mac files, or nothing for a last line without one).
 struct Line {
     std::size_t begin = 0;
     std::size_t contentEnd = 0;
@@ -44,6 +48,15 @@ struct Line {
 };
 
 enum class Kind { Other, Section, Key };
+
+// One matching pair of surrounding quotes is not part of the value, as profile reads have it.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
 
 struct Parsed {
     Kind kind = Kind::Other;
@@ -55,14 +68,15 @@ std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto lf = text.find('\n', pos);
+        const auto end = text.find_first_of("\r\n", pos);
         Line line;
         line.begin = pos;
-        if (lf == std::string_view::npos) {
+        if (end == std::string_view::npos) {
             line.contentEnd = line.next = text.size();
         } else {
-            line.contentEnd = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
-            line.next = lf + 1;
+            line.contentEnd = end;
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            line.next = end + (crlf ? 2 : 1);
         }
         lines.push_back(line);
         pos = line.next;
@@ -86,7 +100,7 @@ Parsed Classify(std::string_view content, bool firstLine) {
     if (eq == std::string_view::npos) return parsed;
     parsed.kind = Kind::Key;
     parsed.name = Trim(text.substr(0, eq));
-    parsed.value = Trim(text.substr(eq + 1));
+    parsed.value = Unquote(Trim(text.substr(eq + 1)));
     return parsed;
 }
 
@@ -129,21 +143,72 @@ Lookup Find(std::string_view text, const std::vector<Line>& lines, std::string_v
     return found;
 }
 
-// The whole file, or nothing when it is absent or cannot be read.
+// A settings file of this program is a few hundred bytes; anything bigger is not one.
+constexpr std::size_t kMaxFileSize = 1024 * 1024;
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+int Open(const fs::path& path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Reads an open regular file whole; nothing when it is too big or a read fails.
+std::optional<std::string> ReadAll(int fd) {
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kMaxFileSize) return std::nullopt;  // grew while being read
+    }
+}
+
+// What stands at a settings path, seen through a symbolic link.
+enum class Shape { Absent, Regular, Other };
+
+Shape ShapeOf(const struct stat& st) { return S_ISREG(st.st_mode) ? Shape::Regular : Shape::Other; }
+
+// The whole file, or nothing when it is absent, cannot be read, or is not a settings
+// file at all: only a regular file of at most 1 MiB is read. The open never waits, so a
+// FIFO or a device at the path cannot stop the program.
 std::optional<std::string> Load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+    const Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (!fd) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || ShapeOf(st) != Shape::Regular) return std::nullopt;
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileSize) return std::nullopt;
+    return ReadAll(fd.get());
 }
 
 // The file's own line end: that of its first line, CR LF for a file without one.
 std::string_view LineEnd(std::string_view text) {
-    const auto lf = text.find('\n');
-    if (lf == std::string_view::npos) return "\r\n";
-    return (lf > 0 && text[lf - 1] == '\r') ? "\r\n" : "\n";
+    const auto end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) return "\r\n";
+    if (text[end] == '\n') return "\n";
+    return (end + 1 < text.size() && text[end + 1] == '\n') ? "\r\n" : "\r";
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -159,34 +224,115 @@ std::optional<fs::file_status> Status(const fs::path& path, bool ofLink) {
     return status;
 }
 
+// Temporaries are named "." + file name + "." + digits + ".tmp" beside the file.
+std::string TempPrefix(const fs::path& target) {
+    std::string prefix(".");
+    prefix += target.filename().native();
+    prefix += '.';
+    return prefix;
+}
+
+bool IsOwnTempName(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.starts_with(prefix) || !name.ends_with(kSuffix)) return false;
+    const auto digits = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    if (digits.empty()) return false;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Temporaries a crashed write of this program left behind. Called with the folder
+// locked, so none of them belongs to a write still going on. Only regular files of
+// this user (or of the settings file's owner) are removed.
+void RemoveStaleTemps(int folderFd, const fs::path& target, uid_t targetOwner) {
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    const auto prefix = TempPrefix(target);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsOwnTempName(entry->d_name, prefix)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == targetOwner)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    for (const auto& name : stale) ::unlinkat(folderFd, name.c_str(), 0);
+}
+
+// Holds an advisory lock on the settings file's folder while a write reads, changes and
+// replaces the file. The folder, not the file, because the file is replaced by a rename:
+// a lock on the old file would not stop a second writer that opened the new one. The
+// wait is bounded so a lock held for ever cannot hang the program.
+bool LockFolder(int folderFd) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        ::usleep(10 * 1000);
+    }
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
 // Writes the text to a new file in the same folder and renames it over the target,
-// so the target is either the old or the new file, never half of one.
-bool ReplaceFile(const fs::path& target, std::string_view text) {
-    std::error_code ec;
+// so the target is either the old or the new file, never half of one. The new file
+// gets the old one's mode (and owner, where the process may) before any byte is
+// written, and reaches the disk before the rename, which reaches it after.
+bool ReplaceFile(int folderFd, const fs::path& target, std::string_view text,
+                 const std::optional<struct stat>& original) {
     const auto folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const mode_t mode = original ? (original->st_mode & 07777) : 0666;
     std::random_device seed;
     std::mt19937 random(seed());
     fs::path temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        fs::path name(".");
-        name += target.filename();
-        name += "." + std::to_string(random() % 1000000) + ".tmp";
-        temp = folder / name;
-        file = std::fopen(temp.string().c_str(), "wbx");  // never reuses someone else's file
+    Fd file;
+    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+        temp = folder / (TempPrefix(target) + std::to_string(random() % 1000000) + ".tmp");
+        // O_EXCL: never reuses someone else's file or follows a planted link.
+        file.reset(Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode & 0666));
+        if (!file && errno != EEXIST) break;
     }
-    if (file == nullptr) return false;
-    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok) {
-        const auto status = Status(target, false);
-        if (status && fs::exists(*status)) fs::permissions(temp, status->permissions(), ec);
-        fs::rename(temp, target, ec);
-        ok = !ec;
+    if (!file) return false;
+    bool ok = true;
+    if (original) {
+        struct stat now {};
+        if (::fstat(file.get(), &now) == 0 &&
+            (now.st_uid != original->st_uid || now.st_gid != original->st_gid)) {
+            // Fails unless the process may give the file away; the mode is kept either way.
+            if (::fchown(file.get(), original->st_uid, original->st_gid) != 0) {
+                [[maybe_unused]] const int ignored =
+                    ::fchown(file.get(), static_cast<uid_t>(-1), original->st_gid);
+            }
+        }
+        ok = ::fchmod(file.get(), mode) == 0;  // the umask may have narrowed it
     }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
+    ok = ok && WriteAll(file.get(), text);
+    ok = ok && ::fsync(file.get()) == 0;
+    ok = (::close(file.release()) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (folderFd >= 0) ::fsync(folderFd);
+    return true;
 }
 
 long long LeadingInteger(std::string_view text) {
@@ -228,7 +374,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     const auto text = Load(path_);
     if (!text) return std::string(def);
     const auto lines = SplitLines(*text);
-    const auto found = Find(*text, lines, section, key);
+    // Trimmed like the names a write stores, so what is written reads back.
+    const auto found = Find(*text, lines, Trim(section), Trim(key));
     if (!found.keyLine) return std::string(def);
     return std::string(found.value);
 }
@@ -239,34 +386,62 @@ long long IniFile::ReadInt(std::string_view section, std::string_view key, long 
     return LeadingInteger(value);
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::CanStore(std::string_view section, std::string_view key, std::string_view value) {
     const auto cleanSection = Trim(section);
     const auto cleanKey = Trim(key);
-    if (cleanKey.empty() || cleanKey.find('=') != std::string_view::npos ||
-        cleanKey.front() == '[' || cleanKey.front() == ';' ||
-        cleanSection.find(']') != std::string_view::npos || HasLineBreak(section) ||
-        HasLineBreak(key) || HasLineBreak(value)) {
+    return !cleanKey.empty() && cleanKey.find('=') == std::string_view::npos &&
+           cleanKey.front() != '[' && cleanKey.front() != ';' &&
+           cleanSection.find(']') == std::string_view::npos && !HasLineBreak(section) &&
+           !HasLineBreak(key) && !HasLineBreak(value);
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!CanStore(section, key, value)) return false;
+    const auto cleanSection = Trim(section);
+    const auto cleanKey = Trim(key);
+
+    // Only a regular file is replaced; a link to one is written through, to the file it
+    // names. A dangling link, a FIFO, a device or a folder at the path is left alone.
+    fs::path target = path_;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+            std::error_code ec;
+            target = fs::canonical(path_, ec);
+            if (ec) return false;
+        } else if (!S_ISREG(st.st_mode)) {
+            return false;
+        }
+    } else if (errno != ENOENT) {
         return false;
     }
 
-    // Write through a link to the file it names instead of replacing the link.
-    fs::path target = path_;
-    const auto link = Status(path_, true);
-    if (!link) return false;
-    if (fs::is_symlink(*link)) {
-        std::error_code ec;
-        target = fs::weakly_canonical(path_, ec);
-        if (ec) return false;
-    }
-    const auto status = Status(target, false);
-    if (!status || fs::is_directory(*status)) return false;
+    const auto folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const Fd folderFd(Open(folder, O_RDONLY | O_DIRECTORY));
+    if (!folderFd && (errno == ENOENT || errno == ENOTDIR)) return false;
+    // A folder this user may not list can still be written to, only without the lock.
+    if (folderFd && !LockFolder(folderFd.get())) return false;
 
+    // Read again under the lock: another writer may have changed the file meanwhile.
     std::string text;
-    if (fs::exists(*status)) {
-        auto loaded = Load(target);
+    std::optional<struct stat> original;
+    const Fd current(Open(target, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (current) {
+        struct stat now {};
+        if (::fstat(current.get(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+        // Read-only means read-only, also for root, whom access() lets write anything.
+        if ((now.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+        if (::access(target.c_str(), W_OK) != 0) return false;
+        if (now.st_size < 0 || static_cast<unsigned long long>(now.st_size) > kMaxFileSize) return false;
+        auto loaded = ReadAll(current.get());
         if (!loaded) return false;  // cannot read it, so cannot keep its other lines
         text = std::move(*loaded);
+        original = now;
+    } else if (errno != ENOENT) {
+        return false;
     }
+    if (folderFd) RemoveStaleTemps(folderFd.get(), target, original ? original->st_uid : ::geteuid());
 
     const auto eol = LineEnd(text);
     const auto lines = SplitLines(text);
@@ -300,7 +475,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         text += keyLine(cleanKey);
         text += eol;
     }
-    return ReplaceFile(target, text);
+    return ReplaceFile(folderFd.get(), target, text, original);
 }
 
 bool IniFile::Remove() {

@@ -24,7 +24,10 @@ public:
 
     // The file is read at each call; an absent file, section or key gives the default.
     // Names match without regard to ASCII case; blanks around names and values are
-    // dropped. The whole value is returned however long it is.
+    // dropped, and so is one pair of matching quotes (" or ') around a value. Lines may
+    // end in CR LF, LF or CR. The whole value is returned however long it is. Only a
+    // regular file of at most 1 MiB is read; anything else at the path (a FIFO, a
+    // device, a bigger file) reads as absent, and reading it never blocks.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def = {}) const;
 
@@ -35,10 +38,18 @@ public:
 
     // Creates the file and the section on first write and keeps every other line byte
     // for byte. The new file is written beside the old one and then renamed over it,
-    // so a crash half way never loses the settings. Returns false when the file could
-    // not be written or when a name or value cannot be stored in an INI line (line
-    // breaks, an empty key, '=' in a key, ']' in a section name).
+    // so a crash half way never loses the settings; it keeps the old file's mode and,
+    // where the process may, its owner. Returns false when the file could not be
+    // written or when a name or value cannot be stored in an INI line (see CanStore).
+    // Only a regular file (or a link to one) is replaced; anything else at the path,
+    // a file without write permission and a file too big to be a settings file are
+    // left alone and give false. Writers of the same folder take turns (flock on the
+    // folder), so two writers never lose each other's changes.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    // False when the names or the value cannot be stored in an INI line: line breaks,
+    // an empty key, '=' in a key or at its start '[' or ';', ']' in a section name.
+    static bool CanStore(std::string_view section, std::string_view key, std::string_view value);
 
     // Deletes the file. True when it is gone afterwards; an absent file counts as gone.
     bool Remove();

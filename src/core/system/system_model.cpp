@@ -1,37 +1,8 @@
-#include "system/system_model.hpp"
+#include "core/system/system_model.hpp"
 
 #include <algorithm>
 
 namespace nolv::system {
-
-namespace {
-
-// "[88] Time Center": the milliseconds grow in steps that widen along the range.
-// Each row covers the values up to `last`, continuing from where the row before
-// ended; times are kept in tenths of a millisecond so no rounding is involved.
-struct TimeStep {
-    int last;
-    int stepTenths;
-};
-inline constexpr TimeStep kTimeSteps[] = {
-    {20, 1}, {35, 2}, {45, 5}, {55, 10}, {70, 20}, {80, 50}, {90, 100}, {105, 200}, {114, 500},
-};
-inline constexpr int kTimeTop = 115;  // shown as a whole second
-
-constexpr int TimeTenths(int v) {
-    int tenths = 0;
-    int from = 0;
-    for (const TimeStep& s : kTimeSteps) {
-        const int upTo = std::min(v, s.last);
-        if (upTo > from) tenths += (upTo - from) * s.stepTenths;
-        from = s.last;
-    }
-    return tenths;
-}
-static_assert(TimeTenths(1) == 1 && TimeTenths(21) == 22 && TimeTenths(36) == 55 &&
-              TimeTenths(46) == 110 && TimeTenths(80) == 1000 && TimeTenths(114) == 9500);
-
-}  // namespace
 
 std::string_view EffectCaption(EffectType effect) {
     switch (effect) {
@@ -77,33 +48,15 @@ int DefaultMacro(EffectType effect) {
     return -1;
 }
 
-std::string DelayTimeText(int v) {
-    if (v >= kTimeTop) return "1.0sec.";
-    const int tenths = TimeTenths(v);
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-    return text + "ms";
-}
-
-std::string RatioPercentText(int v) {
-    // Int(v * 100 / 24 + 0.5), in whole numbers.
-    return std::to_string((v * 100 + 12) / 24) + "%";
-}
-
-std::string FeedbackText(int v) { return std::to_string(v - 64) + "/-64～＋63"; }
-
-std::string ValueText(ValueRule rule, int v, int max) {
-    switch (rule) {
-        case ValueRule::ValueMax: return std::to_string(v) + "/" + std::to_string(max);
-        case ValueRule::DelayTime: return DelayTimeText(v);
-        case ValueRule::RatioPercent: return RatioPercentText(v);
-        case ValueRule::Feedback: return FeedbackText(v);
-        case ValueRule::EqPart: return std::string(kEqPartHint);
-        case ValueRule::EqLowFreq: return std::to_string((v + 1) * 200) + "Hz 200/400Hz";
-        case ValueRule::EqGain: return std::to_string(v - 64) + "dB";
-        case ValueRule::EqHighFreq: return std::to_string((v + 1) * 3) + "kHz 3/6kHz";
+int MacroAddressLow(EffectType effect) {
+    switch (effect) {
+        case EffectType::Reverb: return gs::kReverbMacroLow;
+        case EffectType::Chorus: return gs::kChorusMacroLow;
+        case EffectType::Delay: return gs::kDelayMacroLow;
+        case EffectType::EQ:
+        case EffectType::None: break;
     }
-    return {};
+    return -1;
 }
 
 std::string EqPartCaption(int part) { return "Part：" + std::to_string(part); }
@@ -167,7 +120,7 @@ void SystemModel::SetValue(int v) {
     ShowValue();
 }
 
-void SystemModel::SetEqPart(int part) { eqPart_ = std::clamp(part, 1, 16); }
+void SystemModel::SetEqPart(int part) { eqPart_ = std::clamp(part, gs::kFirstPart, gs::kLastPart); }
 
 std::span<const std::string_view> SystemModel::macroTexts() const { return MacroTexts(effect_); }
 
@@ -193,8 +146,8 @@ std::string_view SystemModel::paramText() const {
 void SystemModel::ShowValue() {
     const SysParamRow* row = paramRow();
     if (!row) return;
-    valueCaption_ = ValueText(row->rule, value_, max_);
-    if (row->rule == ValueRule::EqPart) {
+    valueCaption_ = row->rule(value_, max_).value_or(std::string());
+    if (row->partSwitch) {
         // The on/off messages carry no value: the part slider picks their address.
         valueEnabled_ = false;
         eqPartEnabled_ = true;

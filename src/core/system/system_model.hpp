@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/gs/address.hpp"
+#include "core/rules/rules.hpp"
+
 namespace nolv::system {
 
 enum class EffectType : std::uint8_t { None, Reverb, Chorus, Delay, EQ };
@@ -22,72 +25,61 @@ inline constexpr std::string_view kEqCaption = "EQ";
 inline constexpr std::string_view kMacroCaption = "Macro";
 inline constexpr std::string_view kParamCaption = "Param.";
 inline constexpr std::string_view kValueCaptionAtStart = "Val/Max";
-inline constexpr std::string_view kEqPartHint = "Select Part Numnber.";
+using rules::kEqPartHint;
 
 // "Reverb" … "EQ"; empty for None.
 std::string_view EffectCaption(EffectType effect);
 
-// How the value of a parameter is written beside the scroll bar.
-enum class ValueRule : std::uint8_t {
-    ValueMax,     // "3/7"
-    DelayTime,    // "0.1ms" … "950ms", "1.0sec."
-    RatioPercent, // "13%"
-    Feedback,     // "-64/-64～＋63"
-    EqPart,       // the part hint; the part comes from the slider
-    EqLowFreq,    // "200Hz 200/400Hz"
-    EqGain,       // "-12dB" … "12dB"
-    EqHighFreq,   // "3kHz 3/6kHz"
-};
-
 struct SysParamRow {
-    std::string_view text;  // exact list text
+    std::string_view text;    // exact list text
     int min;
     int max;
-    ValueRule rule;
-    int addressMid;         // second and third address byte (40 mm ll); the EQ
-    int addressLow;         // on/off rows take theirs from the part instead
+    rules::Rule rule;         // value text beside the scroll bar
+    int addressMid;           // second and third address byte (40 mm ll)
+    int addressLow;
+    bool partSwitch = false;  // EQ on/off: the address comes from the part, the value is unused
 };
 
 inline constexpr SysParamRow kReverbParams[] = {
-    {"Character", 0, 7, ValueRule::ValueMax, 0x01, 0x31},
-    {"Pre-LPF", 0, 7, ValueRule::ValueMax, 0x01, 0x32},
-    {"Level", 0, 127, ValueRule::ValueMax, 0x01, 0x33},
-    {"Time", 0, 127, ValueRule::ValueMax, 0x01, 0x34},
-    {"Delay Feedback", 0, 127, ValueRule::ValueMax, 0x01, 0x35},
-    {"[88] Pre-Dly Time", 0, 127, ValueRule::ValueMax, 0x01, 0x37},
+    {"Character", 0, 7, rules::ViewValueMax, gs::kEffectMid, 0x31},
+    {"Pre-LPF", 0, 7, rules::ViewValueMax, gs::kEffectMid, 0x32},
+    {"Level", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x33},
+    {"Time", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x34},
+    {"Delay Feedback", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x35},
+    {"[88] Pre-Dly Time", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x37},
 };
 
 inline constexpr SysParamRow kChorusParams[] = {
-    {"Pre-LPF", 0, 7, ValueRule::ValueMax, 0x01, 0x39},
-    {"Level", 0, 127, ValueRule::ValueMax, 0x01, 0x3A},
-    {"Feedback", 0, 127, ValueRule::ValueMax, 0x01, 0x3B},
-    {"Delay", 0, 127, ValueRule::ValueMax, 0x01, 0x3C},
-    {"Rate", 0, 127, ValueRule::ValueMax, 0x01, 0x3D},
-    {"Depth", 0, 127, ValueRule::ValueMax, 0x01, 0x3E},
-    {"Send Lev To Rev", 0, 127, ValueRule::ValueMax, 0x01, 0x3F},
-    {"[88] Lev To Dly", 0, 127, ValueRule::ValueMax, 0x01, 0x40},
+    {"Pre-LPF", 0, 7, rules::ViewValueMax, gs::kEffectMid, 0x39},
+    {"Level", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3A},
+    {"Feedback", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3B},
+    {"Delay", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3C},
+    {"Rate", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3D},
+    {"Depth", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3E},
+    {"Send Lev To Rev", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x3F},
+    {"[88] Lev To Dly", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x40},
 };
 
 inline constexpr SysParamRow kDelayParams[] = {
-    {"[88] Pre-LPF", 0, 7, ValueRule::ValueMax, 0x01, 0x51},
-    {"[88] Time Center", 1, 115, ValueRule::DelayTime, 0x01, 0x52},
-    {"[88] Time Ratio Left", 1, 120, ValueRule::RatioPercent, 0x01, 0x53},
-    {"[88] Time Ratio Right", 1, 120, ValueRule::RatioPercent, 0x01, 0x54},
-    {"[88] Level Center", 0, 127, ValueRule::ValueMax, 0x01, 0x55},
-    {"[88] Level Left", 0, 127, ValueRule::ValueMax, 0x01, 0x56},
-    {"[88] Level Right", 0, 127, ValueRule::ValueMax, 0x01, 0x57},
-    {"[88] Level", 0, 127, ValueRule::ValueMax, 0x01, 0x58},
-    {"[88] Feedback", 0, 127, ValueRule::Feedback, 0x01, 0x59},
-    {"[88] Send Level To Rev", 0, 127, ValueRule::ValueMax, 0x01, 0x5A},
+    {"[88] Pre-LPF", 0, 7, rules::ViewValueMax, gs::kEffectMid, 0x51},
+    {"[88] Time Center", 1, 115, rules::ViewDelayTime, gs::kEffectMid, 0x52},
+    {"[88] Time Ratio Left", 1, 120, rules::ViewRatioPercent, gs::kEffectMid, 0x53},
+    {"[88] Time Ratio Right", 1, 120, rules::ViewRatioPercent, gs::kEffectMid, 0x54},
+    {"[88] Level Center", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x55},
+    {"[88] Level Left", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x56},
+    {"[88] Level Right", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x57},
+    {"[88] Level", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x58},
+    {"[88] Feedback", 0, 127, rules::ViewFeedback, gs::kEffectMid, 0x59},
+    {"[88] Send Level To Rev", 0, 127, rules::ViewValueMax, gs::kEffectMid, 0x5A},
 };
 
 inline constexpr SysParamRow kEqParams[] = {
-    {"[88] EQ ON", 0, 1, ValueRule::EqPart, 0, 0},
-    {"[88] EQ OFF", 0, 1, ValueRule::EqPart, 0, 0},
-    {"[88] EQ Low Freq", 0, 1, ValueRule::EqLowFreq, 0x02, 0x00},
-    {"[88] EQ Low Gain", 52, 76, ValueRule::EqGain, 0x02, 0x01},
-    {"[88] EQ High Freq", 0, 1, ValueRule::EqHighFreq, 0x02, 0x02},
-    {"[88] EQ High Gain", 52, 76, ValueRule::EqGain, 0x02, 0x03},
+    {"[88] EQ ON", 0, 1, rules::ViewEqPartHint, 0, 0, true},
+    {"[88] EQ OFF", 0, 1, rules::ViewEqPartHint, 0, 0, true},
+    {"[88] EQ Low Freq", 0, 1, rules::ViewEqLowFreq, gs::kEqMid, 0x00},
+    {"[88] EQ Low Gain", 52, 76, rules::ViewEqGain, gs::kEqMid, 0x01},
+    {"[88] EQ High Freq", 0, 1, rules::ViewEqHighFreq, gs::kEqMid, 0x02},
+    {"[88] EQ High Gain", 52, 76, rules::ViewEqGain, gs::kEqMid, 0x03},
 };
 
 inline constexpr std::string_view kReverbMacros[] = {
@@ -117,12 +109,11 @@ std::span<const std::string_view> MacroTexts(EffectType effect);  // empty for N
 // The macro selected when the list is filled: Hall2, Chorus3, Delay1; -1 without a list.
 int DefaultMacro(EffectType effect);
 
-// Value texts.
-std::string DelayTimeText(int v);     // 1..115
-std::string RatioPercentText(int v);  // Int(v * 100 / 24 + 0.5) "%"
-std::string FeedbackText(int v);      // (v - 64) "/-64～＋63"
-std::string ValueText(ValueRule rule, int v, int max);
 std::string EqPartCaption(int part);  // "Part：n"
+
+// Third address byte of a macro message (40 01 ll): reverb 30, chorus 38, delay 50;
+// -1 for an effect without macros.
+int MacroAddressLow(EffectType effect);
 
 class SystemModel {
 public:

@@ -1,4 +1,4 @@
-#include "insertion/insertion_tab.hpp"
+#include "gui/insertion/insertion_tab.hpp"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,78 +12,79 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/widget_util.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
+#include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
 
 InsertionTab::InsertionTab(QWidget* parent)
     : QWidget(parent),
-      cmbEffType(Named(new QComboBox(this), "cmbEffType")),
-      cmbInsType(Named(new QComboBox(this), "cmbInsType")),
-      cmbInsPara(Named(new QComboBox(this), "cmbInsPara")),
-      scrIns(Named(new QScrollBar(Qt::Horizontal, this), "scrIns")),
-      lblInsScr(Named(new QLabel(QStringLiteral("0/Max"), this), "lblInsScr")),
-      lblDataLSB(Named(new QLabel(QStringLiteral("LSB："), this), "lblDataLSB")),
-      lblMSB(Named(new QLabel(QStringLiteral("MSB"), this), "lblMSB")),
-      lblLSB1(Named(new QLabel(QStringLiteral("LSB"), this), "lblLSB1")),
-      lblLSB(Named(new QLabel(QStringLiteral("LSB"), this), "lblLSB")),
-      sldPart(Named(new QSlider(Qt::Horizontal, this), "sldPart")),
-      Option1(Named(new QRadioButton(QStringLiteral("&On"), this), "Option1")),
-      Option2(Named(new QRadioButton(QStringLiteral("O&ff"), this), "Option2")),
-      lblInsPart(Named(new QLabel(QStringLiteral("Part：1/16"), this), "lblInsPart")) {
+      categoryList_(Named(new QComboBox(this), "cmbEffType")),
+      typeList_(Named(new QComboBox(this), "cmbInsType")),
+      paramList_(Named(new QComboBox(this), "cmbInsPara")),
+      valueBar_(Named(new ValueScrollBar(this), "scrIns")),
+      valueText_(Named(new QLabel(QStringLiteral("0/Max"), this), "lblInsScr")),
+      addressLabel_(Named(new QLabel(QStringLiteral("LSB："), this), "lblDataLSB")),
+      typeMsbLabel_(Named(new QLabel(QStringLiteral("MSB"), this), "lblMSB")),
+      typeLsbLabel_(Named(new QLabel(QStringLiteral("LSB"), this), "lblLSB1")),
+      paramLsbLabel_(Named(new QLabel(QStringLiteral("LSB"), this), "lblLSB")),
+      partSlider_(Named(new QSlider(Qt::Horizontal, this), "sldPart")),
+      assignOn_(Named(new QRadioButton(QStringLiteral("&On"), this), "Option1")),
+      assignOff_(Named(new QRadioButton(QStringLiteral("O&ff"), this), "Option2")),
+      partText_(Named(new QLabel(QStringLiteral("Part：1/16"), this), "lblInsPart")) {
     setObjectName(QStringLiteral("tabInsertion"));
+    // Alt+O opens the Options menu ("ｵﾌﾟｼｮﾝ（&O）") on the first press; the option keeps
+    // its caption and is reached by Tab and the arrow keys.
+    assignOn_->setShortcut(QKeySequence());
 
     // The hidden labels carry the type code and the address as decimal text.
-    for (QLabel* hidden : {lblMSB, lblLSB1, lblLSB}) hidden->hide();
+    for (QLabel* hidden : {typeMsbLabel_, typeLsbLabel_, paramLsbLabel_}) hidden->hide();
 
-    scrIns->setRange(0, 0);
-    scrIns->setSingleStep(1);
-    scrIns->setPageStep(1);
-    scrIns->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
+    valueBar_->setRange(0, 0);
     // The value text follows the value when the bar reports it, not while dragging.
-    scrIns->setTracking(false);
-    scrIns->setMinimumWidth(180);
-    lblInsScr->setMinimumWidth(150);
-    lblDataLSB->setMinimumWidth(60);
+    valueBar_->setTracking(false);
+    valueBar_->setMinimumWidth(180);
+    valueText_->setMinimumWidth(150);
+    addressLabel_->setMinimumWidth(60);
 
-    sldPart->setRange(1, 16);
-    sldPart->setValue(1);
-    sldPart->setPageStep(1);
-    sldPart->setTickPosition(QSlider::TicksBelow);
-    sldPart->setTickInterval(1);
-    Option1->setChecked(true);
+    partSlider_->setRange(1, 16);
+    partSlider_->setValue(1);
+    partSlider_->setPageStep(1);
+    partSlider_->setTickPosition(QSlider::TicksBelow);
+    partSlider_->setTickInterval(1);
+    assignOn_->setChecked(true);
     auto* assignGroup = new QButtonGroup(this);
-    assignGroup->addButton(Option1);
-    assignGroup->addButton(Option2);
+    assignGroup->addButton(assignOn_);
+    assignGroup->addButton(assignOff_);
 
     auto* typeLabel = Named(new QLabel(QStringLiteral("&Type ："), this), "lblEffType");
-    typeLabel->setBuddy(cmbEffType);
+    typeLabel->setBuddy(categoryList_);
     auto* efxLabel = Named(new QLabel(QStringLiteral("EFX ："), this), "lblInsType");
-    efxLabel->setBuddy(cmbInsType);
+    efxLabel->setBuddy(typeList_);
     auto* paramLabel = Named(new QLabel(QStringLiteral("&Parameter："), this), "lblInsPara");
-    paramLabel->setBuddy(cmbInsPara);
-    cmbInsPara->setMaxVisibleItems(20);
-    cmbInsType->setMaxVisibleItems(13);
-    cmbEffType->setMaxVisibleItems(11);
+    paramLabel->setBuddy(paramList_);
+    paramList_->setMaxVisibleItems(20);
+    typeList_->setMaxVisibleItems(13);
+    categoryList_->setMaxVisibleItems(11);
 
     auto* grid = new QGridLayout;
     grid->addWidget(typeLabel, 0, 0);
-    grid->addWidget(cmbEffType, 0, 1, 1, 2);
+    grid->addWidget(categoryList_, 0, 1, 1, 2);
     grid->addWidget(efxLabel, 1, 0);
-    grid->addWidget(cmbInsType, 1, 1, 1, 2);
+    grid->addWidget(typeList_, 1, 1, 1, 2);
     grid->addWidget(paramLabel, 2, 0);
-    grid->addWidget(cmbInsPara, 2, 1, 1, 2);
-    grid->addWidget(scrIns, 3, 1, 1, 2);
-    grid->addWidget(lblInsScr, 4, 1);
-    grid->addWidget(lblDataLSB, 4, 2, Qt::AlignRight);
+    grid->addWidget(paramList_, 2, 1, 1, 2);
+    grid->addWidget(valueBar_, 3, 1, 1, 2);
+    grid->addWidget(valueText_, 4, 1);
+    grid->addWidget(addressLabel_, 4, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
     auto* frame = Named(new QGroupBox(QStringLiteral("AssignPart"), this), "fraAssignPart");
     auto* frameLayout = new QGridLayout(frame);
-    frameLayout->addWidget(sldPart, 0, 0, 1, 2);
-    frameLayout->addWidget(lblInsPart, 0, 2);
-    frameLayout->addWidget(Option1, 1, 0);
-    frameLayout->addWidget(Option2, 1, 1);
+    frameLayout->addWidget(partSlider_, 0, 0, 1, 2);
+    frameLayout->addWidget(partText_, 0, 2);
+    frameLayout->addWidget(assignOn_, 1, 0);
+    frameLayout->addWidget(assignOff_, 1, 1);
     frameLayout->setColumnStretch(0, 1);
     frameLayout->setColumnStretch(1, 1);
 
@@ -92,19 +93,19 @@ InsertionTab::InsertionTab(QWidget* parent)
     layout->addWidget(frame);
     layout->addStretch();
 
-    connect(cmbEffType, &QComboBox::currentIndexChanged, this, &InsertionTab::onCategoryChosen);
-    connect(cmbInsType, &QComboBox::currentIndexChanged, this, &InsertionTab::onTypeChosen);
-    connect(cmbInsPara, &QComboBox::currentIndexChanged, this, &InsertionTab::onParamChosen);
-    connect(scrIns, &QScrollBar::valueChanged, this, &InsertionTab::onValueChanged);
-    connect(sldPart, &QSlider::valueChanged, this, &InsertionTab::onPartChanged);
-    connect(Option1, &QRadioButton::toggled, this, &InsertionTab::onAssignToggled);
+    connect(categoryList_, &QComboBox::currentIndexChanged, this, &InsertionTab::onCategoryChosen);
+    connect(typeList_, &QComboBox::currentIndexChanged, this, &InsertionTab::onTypeChosen);
+    connect(paramList_, &QComboBox::currentIndexChanged, this, &InsertionTab::onParamChosen);
+    connect(valueBar_, &QScrollBar::valueChanged, this, &InsertionTab::onValueChanged);
+    connect(partSlider_, &QSlider::valueChanged, this, &InsertionTab::onPartChanged);
+    connect(assignOn_, &QRadioButton::toggled, this, &InsertionTab::onAssignToggled);
 }
 
 void InsertionTab::fillLists() {
     {
-        const QSignalBlocker block(cmbEffType);
-        cmbEffType->clear();
-        for (std::string_view text : insertion::kCategories) cmbEffType->addItem(ToQString(text));
+        const QSignalBlocker block(categoryList_);
+        categoryList_->clear();
+        for (std::string_view text : insertion::kCategories) categoryList_->addItem(ToQString(text));
     }
     model_.SelectCategory(0);
     refresh();
@@ -136,32 +137,32 @@ void InsertionTab::onPartChanged(int part) {
 }
 
 void InsertionTab::onAssignToggled() {
-    model_.SetAssignOn(Option1->isChecked());
+    model_.SetAssignOn(assignOn_->isChecked());
     refresh();
 }
 
 void InsertionTab::refresh() {
-    const QSignalBlocker b1(cmbEffType), b2(cmbInsType), b3(cmbInsPara), b4(scrIns), b5(sldPart),
-        b6(Option1), b7(Option2);
+    const QSignalBlocker b1(categoryList_), b2(typeList_), b3(paramList_), b4(valueBar_), b5(partSlider_),
+        b6(assignOn_), b7(assignOff_);
     const auto& m = model_;
 
-    cmbEffType->setCurrentIndex(m.category());
-    SyncList(cmbInsType, m.typeTexts(), m.typePosition());
-    SyncList(cmbInsPara, m.paramTexts(), m.paramPosition());
+    categoryList_->setCurrentIndex(m.category());
+    SyncList(typeList_, m.typeTexts(), m.typePosition());
+    SyncList(paramList_, m.paramTexts(), m.paramPosition());
 
-    scrIns->setRange(m.minimum(), m.maximum());
-    scrIns->setValue(m.value());
-    lblInsScr->setText(ToQString(m.valueCaption()));
-    lblDataLSB->setText(ToQString(m.addressCaption()));
+    valueBar_->setRange(m.minimum(), m.maximum());
+    valueBar_->setValue(m.value());
+    valueText_->setText(ToQString(m.valueCaption()));
+    addressLabel_->setText(ToQString(m.addressCaption()));
 
     const auto code = m.typeCode();
-    lblMSB->setText(code ? QString::number(code->msb) : QStringLiteral("MSB"));
-    lblLSB1->setText(code ? QString::number(code->lsb) : QStringLiteral("LSB"));
-    lblLSB->setText(m.addressLsb() ? QString::number(*m.addressLsb()) : QStringLiteral("LSB"));
+    typeMsbLabel_->setText(code ? QString::number(code->msb) : QStringLiteral("MSB"));
+    typeLsbLabel_->setText(code ? QString::number(code->lsb) : QStringLiteral("LSB"));
+    paramLsbLabel_->setText(m.addressLsb() ? QString::number(*m.addressLsb()) : QStringLiteral("LSB"));
 
-    sldPart->setValue(m.part());
-    lblInsPart->setText(ToQString(m.partCaption()));
-    (m.assignOn() ? Option1 : Option2)->setChecked(true);
+    partSlider_->setValue(m.part());
+    partText_->setText(ToQString(m.partCaption()));
+    (m.assignOn() ? assignOn_ : assignOff_)->setChecked(true);
 }
 
 }  // namespace nolv::gui

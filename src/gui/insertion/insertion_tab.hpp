@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-#include "insertion/model.hpp"
+#include "core/insertion/model.hpp"
+#include "gui/kit/sheet_source.hpp"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +15,7 @@ class QSlider;
 
 namespace nolv::gui {
 
-class InsertionTab : public QWidget {
+class InsertionTab : public QWidget, public SheetSource {
     Q_OBJECT
 public:
     explicit InsertionTab(QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ public:
     void fillLists();
 
     const insertion::InsertionModel& model() const { return model_; }
+    calc::Sheet sheet() const override { return calc::InsertionSheet(model_); }
 
 private:
     void onCategoryChosen(int index);
@@ -35,19 +37,19 @@ private:
 
     insertion::InsertionModel model_;
 
-    QComboBox* cmbEffType;
-    QComboBox* cmbInsType;
-    QComboBox* cmbInsPara;
-    QScrollBar* scrIns;
-    QLabel* lblInsScr;
-    QLabel* lblDataLSB;
-    QLabel* lblMSB;
-    QLabel* lblLSB1;
-    QLabel* lblLSB;
-    QSlider* sldPart;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QLabel* lblInsPart;
+    QComboBox* categoryList_;
+    QComboBox* typeList_;
+    QComboBox* paramList_;
+    QScrollBar* valueBar_;
+    QLabel* valueText_;
+    QLabel* addressLabel_;
+    QLabel* typeMsbLabel_;
+    QLabel* typeLsbLabel_;
+    QLabel* paramLsbLabel_;
+    QSlider* partSlider_;
+    QRadioButton* assignOn_;
+    QRadioButton* assignOff_;
+    QLabel* partText_;
 };
 
 }  // namespace nolv::gui

@@ -1,4 +1,4 @@
-#include "insertion_sub/sub_tab.hpp"
+#include "gui/insertion_sub/sub_tab.hpp"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,18 +11,16 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/widget_util.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
+#include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
 
 namespace {
 
 QScrollBar* ValueBar(const char* name, QWidget* parent) {
-    auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
+    auto* bar = Named(new ValueScrollBar(parent), name);
     bar->setRange(0, 127);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    bar->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     return bar;
 }
 
@@ -35,74 +33,74 @@ constexpr int kSendEqOffId = 0;
 SubTab::SubTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SubTab"));
 
-    Label3 = Named(new QLabel(QStringLiteral("EFX Send Level to"), this), "Label3");
-    cboEFXSendLev = Named(new QComboBox(this), "cboEFXSendLev");
-    for (std::string_view target : insertion_sub::kSendTargets) cboEFXSendLev->addItem(ToQString(target));
-    scrSendLev = ValueBar("scrSendLev", this);
-    lblSendLev = Named(new QLabel(this), "lblSendLev");
-    lblSendLev->setTextFormat(Qt::PlainText);
-    lblSendLev->setMinimumWidth(lblSendLev->fontMetrics().horizontalAdvance(QStringLiteral("127/127")) + 8);
+    auto* sendLevelCaption = Named(new QLabel(QStringLiteral("EFX Send Level to"), this), "Label3");
+    sendTargetList_ = Named(new QComboBox(this), "cboEFXSendLev");
+    for (std::string_view target : insertion_sub::kSendTargets) sendTargetList_->addItem(ToQString(target));
+    sendLevelBar_ = ValueBar("scrSendLev", this);
+    sendLevelText_ = Named(new QLabel(this), "lblSendLev");
+    sendLevelText_->setTextFormat(Qt::PlainText);
+    sendLevelText_->setMinimumWidth(sendLevelText_->fontMetrics().horizontalAdvance(QStringLiteral("127/127")) + 8);
 
-    Frame2 = Named(new QGroupBox(QStringLiteral("EFX CONTROL"), this), "Frame2");
-    Option3 = Named(new QRadioButton(QStringLiteral("1"), Frame2), "Option3");
-    Option4 = Named(new QRadioButton(QStringLiteral("2"), Frame2), "Option4");
+    auto* controlFrame = Named(new QGroupBox(QStringLiteral("EFX CONTROL"), this), "Frame2");
+    auto* controlOneButton = Named(new QRadioButton(QStringLiteral("1"), controlFrame), "Option3");
+    auto* controlTwoButton = Named(new QRadioButton(QStringLiteral("2"), controlFrame), "Option4");
     controlGroup_ = new QButtonGroup(this);
-    controlGroup_->addButton(Option3, 1);
-    controlGroup_->addButton(Option4, 2);
-    Label5 = Named(new QLabel(QStringLiteral("SOURCE"), Frame2), "Label5");
-    cboSource = Named(new QComboBox(Frame2), "cboSource");
-    for (const std::string& source : insertion_sub::SourceTexts()) cboSource->addItem(ToQString(source));
-    cboSource->setMaxVisibleItems(16);
-    Label7 = Named(new QLabel(QStringLiteral("DEPTH"), Frame2), "Label7");
-    scrDepth = ValueBar("scrDepth", Frame2);
-    lblDepth = Named(new QLabel(Frame2), "lblDepth");
-    lblDepth->setTextFormat(Qt::PlainText);
-    lblDepth->setMinimumWidth(lblDepth->fontMetrics().horizontalAdvance(QStringLiteral("-100 %/±100 %")) + 8);
+    controlGroup_->addButton(controlOneButton, 1);
+    controlGroup_->addButton(controlTwoButton, 2);
+    auto* sourceCaption = Named(new QLabel(QStringLiteral("SOURCE"), controlFrame), "Label5");
+    sourceList_ = Named(new QComboBox(controlFrame), "cboSource");
+    for (const std::string& source : insertion_sub::SourceTexts()) sourceList_->addItem(ToQString(source));
+    sourceList_->setMaxVisibleItems(16);
+    auto* depthCaption = Named(new QLabel(QStringLiteral("DEPTH"), controlFrame), "Label7");
+    depthBar_ = ValueBar("scrDepth", controlFrame);
+    depthText_ = Named(new QLabel(controlFrame), "lblDepth");
+    depthText_->setTextFormat(Qt::PlainText);
+    depthText_->setMinimumWidth(depthText_->fontMetrics().horizontalAdvance(QStringLiteral("-100 %/±100 %")) + 8);
 
-    Label6 = Named(new QLabel(QStringLiteral("EFX Send EQ Switch"), this), "Label6");
-    Option5 = Named(new QRadioButton(QStringLiteral("ON"), this), "Option5");
-    Option6 = Named(new QRadioButton(QStringLiteral("OFF"), this), "Option6");
+    auto* sendEqCaption = Named(new QLabel(QStringLiteral("EFX Send EQ Switch"), this), "Label6");
+    auto* sendEqOnButton = Named(new QRadioButton(QStringLiteral("ON"), this), "Option5");
+    auto* sendEqOffButton = Named(new QRadioButton(QStringLiteral("OFF"), this), "Option6");
     sendEqGroup_ = new QButtonGroup(this);
-    sendEqGroup_->addButton(Option5, kSendEqOnId);
-    sendEqGroup_->addButton(Option6, kSendEqOffId);
+    sendEqGroup_->addButton(sendEqOnButton, kSendEqOnId);
+    sendEqGroup_->addButton(sendEqOffButton, kSendEqOffId);
 
     auto* send = new QGridLayout;
-    send->addWidget(Label3, 0, 0);
-    send->addWidget(cboEFXSendLev, 0, 1, 1, 2);
-    send->addWidget(scrSendLev, 1, 0, 1, 2);
-    send->addWidget(lblSendLev, 1, 2);
+    send->addWidget(sendLevelCaption, 0, 0);
+    send->addWidget(sendTargetList_, 0, 1, 1, 2);
+    send->addWidget(sendLevelBar_, 1, 0, 1, 2);
+    send->addWidget(sendLevelText_, 1, 2);
     send->setColumnStretch(1, 1);
 
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(Option3);
-    numbers->addWidget(Option4);
+    numbers->addWidget(controlOneButton);
+    numbers->addWidget(controlTwoButton);
     numbers->addStretch();
-    auto* control = new QGridLayout(Frame2);
+    auto* control = new QGridLayout(controlFrame);
     control->addLayout(numbers, 0, 0, 1, 3);
-    control->addWidget(Label5, 1, 0);
-    control->addWidget(cboSource, 1, 1, 1, 2);
-    control->addWidget(Label7, 2, 0);
-    control->addWidget(scrDepth, 2, 1);
-    control->addWidget(lblDepth, 2, 2);
+    control->addWidget(sourceCaption, 1, 0);
+    control->addWidget(sourceList_, 1, 1, 1, 2);
+    control->addWidget(depthCaption, 2, 0);
+    control->addWidget(depthBar_, 2, 1);
+    control->addWidget(depthText_, 2, 2);
     control->setColumnStretch(1, 1);
 
     auto* sendEq = new QHBoxLayout;
-    sendEq->addWidget(Label6);
-    sendEq->addWidget(Option5);
-    sendEq->addWidget(Option6);
+    sendEq->addWidget(sendEqCaption);
+    sendEq->addWidget(sendEqOnButton);
+    sendEq->addWidget(sendEqOffButton);
     sendEq->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(send);
-    layout->addWidget(Frame2);
+    layout->addWidget(controlFrame);
     layout->addLayout(sendEq);
     layout->addStretch();
 
-    connect(cboEFXSendLev, &QComboBox::currentIndexChanged, this, &SubTab::onTargetChosen);
-    connect(scrSendLev, &QScrollBar::valueChanged, this, &SubTab::onLevelChanged);
+    connect(sendTargetList_, &QComboBox::currentIndexChanged, this, &SubTab::onTargetChosen);
+    connect(sendLevelBar_, &QScrollBar::valueChanged, this, &SubTab::onLevelChanged);
     connect(controlGroup_, &QButtonGroup::idToggled, this, &SubTab::onControlToggled);
-    connect(cboSource, &QComboBox::currentIndexChanged, this, &SubTab::onSourceChosen);
-    connect(scrDepth, &QScrollBar::valueChanged, this, &SubTab::onDepthChanged);
+    connect(sourceList_, &QComboBox::currentIndexChanged, this, &SubTab::onSourceChosen);
+    connect(depthBar_, &QScrollBar::valueChanged, this, &SubTab::onDepthChanged);
     connect(sendEqGroup_, &QButtonGroup::idToggled, this, &SubTab::onSendEqToggled);
 
     refresh();
@@ -141,15 +139,15 @@ void SubTab::onSendEqToggled(int id, bool checked) {
 }
 
 void SubTab::refresh() {
-    const QSignalBlocker b1(cboEFXSendLev), b2(scrSendLev), b3(controlGroup_), b4(cboSource), b5(scrDepth),
+    const QSignalBlocker b1(sendTargetList_), b2(sendLevelBar_), b3(controlGroup_), b4(sourceList_), b5(depthBar_),
         b6(sendEqGroup_);
-    cboEFXSendLev->setCurrentIndex(model_.target());
-    scrSendLev->setValue(model_.level());
-    lblSendLev->setText(ToQString(model_.levelCaption()));
+    sendTargetList_->setCurrentIndex(model_.target());
+    sendLevelBar_->setValue(model_.level());
+    sendLevelText_->setText(ToQString(model_.levelCaption()));
     controlGroup_->button(model_.control())->setChecked(true);
-    cboSource->setCurrentIndex(model_.source());
-    scrDepth->setValue(model_.depth());
-    lblDepth->setText(ToQString(model_.depthCaption()));
+    sourceList_->setCurrentIndex(model_.source());
+    depthBar_->setValue(model_.depth());
+    depthText_->setText(ToQString(model_.depthCaption()));
     sendEqGroup_->button(model_.sendEqOn() ? kSendEqOnId : kSendEqOffId)->setChecked(true);
 }
 

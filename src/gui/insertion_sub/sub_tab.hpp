@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-#include "insertion_sub/sub_model.hpp"
+#include "core/insertion_sub/sub_model.hpp"
+#include "gui/kit/sheet_source.hpp"
 
 class QButtonGroup;
 class QComboBox;
@@ -15,12 +16,13 @@ class QScrollBar;
 
 namespace nolv::gui {
 
-class SubTab : public QWidget {
+class SubTab : public QWidget, public SheetSource {
     Q_OBJECT
 public:
     explicit SubTab(QWidget* parent = nullptr);
 
     const insertion_sub::SubModel& model() const { return model_; }
+    calc::Sheet sheet() const override { return calc::SubSheet(model_); }
 
 private:
     void onTargetChosen(int index);
@@ -33,22 +35,13 @@ private:
 
     insertion_sub::SubModel model_;
 
-    QLabel* Label3;
-    QComboBox* cboEFXSendLev;
-    QScrollBar* scrSendLev;
-    QLabel* lblSendLev;
-    QGroupBox* Frame2;
-    QRadioButton* Option3;
-    QRadioButton* Option4;
+    QComboBox* sendTargetList_;
+    QScrollBar* sendLevelBar_;
+    QLabel* sendLevelText_;
     QButtonGroup* controlGroup_;
-    QLabel* Label5;
-    QComboBox* cboSource;
-    QLabel* Label7;
-    QScrollBar* scrDepth;
-    QLabel* lblDepth;
-    QLabel* Label6;
-    QRadioButton* Option5;
-    QRadioButton* Option6;
+    QComboBox* sourceList_;
+    QScrollBar* depthBar_;
+    QLabel* depthText_;
     QButtonGroup* sendEqGroup_;
 };
 

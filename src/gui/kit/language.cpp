@@ -1,4 +1,4 @@
-#include "kit/language.hpp"
+#include "gui/kit/language.hpp"
 
 #include <QApplication>
 #include <QLibraryInfo>

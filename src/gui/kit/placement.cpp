@@ -1,4 +1,4 @@
-#include "kit/placement.hpp"
+#include "gui/kit/placement.hpp"
 
 #include <QLayout>
 #include <QScreen>
@@ -64,6 +64,7 @@ void PlaceWindowBeside(QWidget* window, const QWidget* reference) {
     const QRect screen = ScreenOf(reference, window);
     if (screen.isEmpty() || reference == nullptr) return;
     if (QLayout* layout = window->layout()) layout->activate();  // a fixed-size window takes its size
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();  // as show() would
     const QMargins frame = FrameOf(window, reference);
     const QSize frameSize = window->size().grownBy(frame);
     // move() places the frame of a top-level window.

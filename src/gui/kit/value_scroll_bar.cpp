@@ -1,4 +1,4 @@
-#include "kit/value_scroll_bar.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "system/system_tab.hpp"
+#include "gui/system/system_tab.hpp"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,7 +12,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/widget_util.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
+#include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
 
@@ -39,73 +40,70 @@ void CheckOnly(QButtonGroup* group, int id) {
 SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SystemTab"));
 
-    fraEffectType = Named(new QGroupBox(QStringLiteral("EffectType"), this), "fraEffectType");
-    optRev = Named(new QRadioButton(ToQString(system::kReverbCaption), fraEffectType), "optRev");
-    optCho = Named(new QRadioButton(ToQString(system::kChorusCaption), fraEffectType), "optCho");
-    optDly = Named(new QRadioButton(ToQString(system::kDelayCaption), fraEffectType), "optDly");
-    optEQ = Named(new QRadioButton(ToQString(system::kEqCaption), fraEffectType), "optEQ");
+    auto* effectFrame = Named(new QGroupBox(QStringLiteral("EffectType"), this), "fraEffectType");
+    auto* reverbButton = Named(new QRadioButton(ToQString(system::kReverbCaption), effectFrame), "optRev");
+    auto* chorusButton = Named(new QRadioButton(ToQString(system::kChorusCaption), effectFrame), "optCho");
+    auto* delayButton = Named(new QRadioButton(ToQString(system::kDelayCaption), effectFrame), "optDly");
+    auto* eqButton = Named(new QRadioButton(ToQString(system::kEqCaption), effectFrame), "optEQ");
     effectGroup_ = new QButtonGroup(this);
-    effectGroup_->addButton(optRev, static_cast<int>(EffectType::Reverb));
-    effectGroup_->addButton(optCho, static_cast<int>(EffectType::Chorus));
-    effectGroup_->addButton(optDly, static_cast<int>(EffectType::Delay));
-    effectGroup_->addButton(optEQ, static_cast<int>(EffectType::EQ));
-    auto* effects = new QHBoxLayout(fraEffectType);
-    for (QRadioButton* b : {optRev, optCho, optDly, optEQ}) effects->addWidget(b);
+    effectGroup_->addButton(reverbButton, static_cast<int>(EffectType::Reverb));
+    effectGroup_->addButton(chorusButton, static_cast<int>(EffectType::Chorus));
+    effectGroup_->addButton(delayButton, static_cast<int>(EffectType::Delay));
+    effectGroup_->addButton(eqButton, static_cast<int>(EffectType::EQ));
+    auto* effects = new QHBoxLayout(effectFrame);
+    for (QRadioButton* b : {reverbButton, chorusButton, delayButton, eqButton}) effects->addWidget(b);
 
-    optMacro = Named(new QRadioButton(ToQString(system::kMacroCaption), this), "optMacro");
-    optPara = Named(new QRadioButton(ToQString(system::kParamCaption), this), "optPara");
+    auto* macroButton = Named(new QRadioButton(ToQString(system::kMacroCaption), this), "optMacro");
+    auto* paramButton = Named(new QRadioButton(ToQString(system::kParamCaption), this), "optPara");
     modeGroup_ = new QButtonGroup(this);
-    modeGroup_->addButton(optMacro, static_cast<int>(Mode::Macro));
-    modeGroup_->addButton(optPara, static_cast<int>(Mode::Param));
+    modeGroup_->addButton(macroButton, static_cast<int>(Mode::Macro));
+    modeGroup_->addButton(paramButton, static_cast<int>(Mode::Param));
 
-    cmbSysEFX = Named(new QComboBox(this), "cmbSysEFX");
-    cmbSysParaList = Named(new QComboBox(this), "cmbSysParaList");
-    cmbSysEFX->setMaxVisibleItems(10);
-    cmbSysParaList->setMaxVisibleItems(10);
+    macroList_ = Named(new QComboBox(this), "cmbSysEFX");
+    paramList_ = Named(new QComboBox(this), "cmbSysParaList");
+    macroList_->setMaxVisibleItems(10);
+    paramList_->setMaxVisibleItems(10);
 
-    scrSys = Named(new QScrollBar(Qt::Horizontal, this), "scrSys");
-    scrSys->setSingleStep(1);
-    scrSys->setPageStep(1);
-    scrSys->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
-    lblSysPara = Named(new QLabel(this), "lblSysPara");
-    lblSysPara->setTextFormat(Qt::PlainText);
+    valueBar_ = Named(new ValueScrollBar(this), "scrSys");
+    valueText_ = Named(new QLabel(this), "lblSysPara");
+    valueText_->setTextFormat(Qt::PlainText);
     // Wide enough for the longest value text, so the row does not jump.
-    lblSysPara->setMinimumWidth(lblSysPara->fontMetrics().horizontalAdvance(ToQString(system::kEqPartHint)) + 8);
+    valueText_->setMinimumWidth(valueText_->fontMetrics().horizontalAdvance(ToQString(system::kEqPartHint)) + 8);
 
-    sldEqOnOffPart = Named(new QSlider(Qt::Horizontal, this), "sldEqOnOffPart");
-    sldEqOnOffPart->setRange(1, 16);
-    sldEqOnOffPart->setSingleStep(1);
-    sldEqOnOffPart->setPageStep(1);
-    sldEqOnOffPart->setTickPosition(QSlider::TicksBelow);
-    sldEqOnOffPart->setTickInterval(1);
-    lblEqOnOffPart = Named(new QLabel(this), "lblEqOnOffPart");
-    lblEqOnOffPart->setTextFormat(Qt::PlainText);
-    lblEqOnOffPart->setMinimumWidth(lblEqOnOffPart->fontMetrics().horizontalAdvance(QStringLiteral("Part：16")) + 8);
-    Label4 = Named(new QLabel(QStringLiteral("EQ：On/Off"), this), "Label4");
+    eqPartSlider_ = Named(new QSlider(Qt::Horizontal, this), "sldEqOnOffPart");
+    eqPartSlider_->setRange(1, 16);
+    eqPartSlider_->setSingleStep(1);
+    eqPartSlider_->setPageStep(1);
+    eqPartSlider_->setTickPosition(QSlider::TicksBelow);
+    eqPartSlider_->setTickInterval(1);
+    eqPartText_ = Named(new QLabel(this), "lblEqOnOffPart");
+    eqPartText_->setTextFormat(Qt::PlainText);
+    eqPartText_->setMinimumWidth(eqPartText_->fontMetrics().horizontalAdvance(QStringLiteral("Part：16")) + 8);
+    auto* eqPartCaption = Named(new QLabel(QStringLiteral("EQ：On/Off"), this), "Label4");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(optMacro, 0, 0);
-    grid->addWidget(cmbSysEFX, 0, 1, 1, 2);
-    grid->addWidget(optPara, 1, 0);
-    grid->addWidget(cmbSysParaList, 1, 1, 1, 2);
-    grid->addWidget(scrSys, 2, 0, 1, 2);
-    grid->addWidget(lblSysPara, 2, 2);
-    grid->addWidget(Label4, 3, 0);
-    grid->addWidget(sldEqOnOffPart, 3, 1);
-    grid->addWidget(lblEqOnOffPart, 3, 2);
+    grid->addWidget(macroButton, 0, 0);
+    grid->addWidget(macroList_, 0, 1, 1, 2);
+    grid->addWidget(paramButton, 1, 0);
+    grid->addWidget(paramList_, 1, 1, 1, 2);
+    grid->addWidget(valueBar_, 2, 0, 1, 2);
+    grid->addWidget(valueText_, 2, 2);
+    grid->addWidget(eqPartCaption, 3, 0);
+    grid->addWidget(eqPartSlider_, 3, 1);
+    grid->addWidget(eqPartText_, 3, 2);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraEffectType);
+    layout->addWidget(effectFrame);
     layout->addLayout(grid);
     layout->addStretch();
 
     connect(effectGroup_, &QButtonGroup::idToggled, this, &SystemTab::onEffectToggled);
     connect(modeGroup_, &QButtonGroup::idToggled, this, &SystemTab::onModeToggled);
-    connect(cmbSysEFX, &QComboBox::currentIndexChanged, this, &SystemTab::onMacroChosen);
-    connect(cmbSysParaList, &QComboBox::currentIndexChanged, this, &SystemTab::onParamChosen);
-    connect(scrSys, &QScrollBar::valueChanged, this, &SystemTab::onValueChanged);
-    connect(sldEqOnOffPart, &QSlider::valueChanged, this, &SystemTab::onPartChanged);
+    connect(macroList_, &QComboBox::currentIndexChanged, this, &SystemTab::onMacroChosen);
+    connect(paramList_, &QComboBox::currentIndexChanged, this, &SystemTab::onParamChosen);
+    connect(valueBar_, &QScrollBar::valueChanged, this, &SystemTab::onValueChanged);
+    connect(eqPartSlider_, &QSlider::valueChanged, this, &SystemTab::onPartChanged);
 
     refresh();
 }
@@ -143,26 +141,26 @@ void SystemTab::onPartChanged(int part) {
 }
 
 void SystemTab::refresh() {
-    const QSignalBlocker b1(effectGroup_), b2(modeGroup_), b3(cmbSysEFX), b4(cmbSysParaList), b5(scrSys),
-        b6(sldEqOnOffPart);
+    const QSignalBlocker b1(effectGroup_), b2(modeGroup_), b3(macroList_), b4(paramList_), b5(valueBar_),
+        b6(eqPartSlider_);
 
     CheckOnly(effectGroup_, static_cast<int>(model_.effect()));
     CheckOnly(modeGroup_, static_cast<int>(model_.mode()));
 
-    SyncList(cmbSysEFX, model_.macroTexts(), model_.macroPosition());
-    cmbSysEFX->setEnabled(model_.macroListEnabled());
-    SyncList(cmbSysParaList, model_.paramRows(), [](const system::SysParamRow& r) { return r.text; },
+    SyncList(macroList_, model_.macroTexts(), model_.macroPosition());
+    macroList_->setEnabled(model_.macroListEnabled());
+    SyncList(paramList_, model_.paramRows(), [](const system::SysParamRow& r) { return r.text; },
              model_.paramPosition());
-    cmbSysParaList->setEnabled(model_.paramListEnabled());
+    paramList_->setEnabled(model_.paramListEnabled());
 
-    scrSys->setRange(model_.minimum(), model_.maximum());
-    scrSys->setValue(model_.value());
-    scrSys->setEnabled(model_.valueEnabled());
-    lblSysPara->setText(ToQString(model_.valueCaption()));
+    valueBar_->setRange(model_.minimum(), model_.maximum());
+    valueBar_->setValue(model_.value());
+    valueBar_->setEnabled(model_.valueEnabled());
+    valueText_->setText(ToQString(model_.valueCaption()));
 
-    sldEqOnOffPart->setValue(model_.eqPart());
-    sldEqOnOffPart->setEnabled(model_.eqPartEnabled());
-    lblEqOnOffPart->setText(ToQString(model_.eqPartCaption()));
+    eqPartSlider_->setValue(model_.eqPart());
+    eqPartSlider_->setEnabled(model_.eqPartEnabled());
+    eqPartText_->setText(ToQString(model_.eqPartCaption()));
 }
 
 }  // namespace nolv::gui

@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-#include "system/system_model.hpp"
+#include "core/system/system_model.hpp"
+#include "gui/kit/sheet_source.hpp"
 
 class QButtonGroup;
 class QComboBox;
@@ -16,12 +17,13 @@ class QSlider;
 
 namespace nolv::gui {
 
-class SystemTab : public QWidget {
+class SystemTab : public QWidget, public SheetSource {
     Q_OBJECT
 public:
     explicit SystemTab(QWidget* parent = nullptr);
 
     const system::SystemModel& model() const { return model_; }
+    calc::Sheet sheet() const override { return calc::SystemSheet(model_); }
 
 private:
     void onEffectToggled(int id, bool checked);
@@ -34,22 +36,14 @@ private:
 
     system::SystemModel model_;
 
-    QGroupBox* fraEffectType;
-    QRadioButton* optRev;
-    QRadioButton* optCho;
-    QRadioButton* optDly;
-    QRadioButton* optEQ;
     QButtonGroup* effectGroup_;
-    QRadioButton* optMacro;
-    QRadioButton* optPara;
     QButtonGroup* modeGroup_;
-    QComboBox* cmbSysEFX;
-    QComboBox* cmbSysParaList;
-    QScrollBar* scrSys;
-    QLabel* lblSysPara;
-    QSlider* sldEqOnOffPart;
-    QLabel* lblEqOnOffPart;
-    QLabel* Label4;
+    QComboBox* macroList_;
+    QComboBox* paramList_;
+    QScrollBar* valueBar_;
+    QLabel* valueText_;
+    QSlider* eqPartSlider_;
+    QLabel* eqPartText_;
 };
 
 }  // namespace nolv::gui

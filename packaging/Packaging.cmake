@@ -1,0 +1,113 @@
+# Everything a desktop install needs beyond the programs and the help: metainfo,
+# icons, man pages, package documents; the checks of them; and the Debian package.
+# Included from the root CMakeLists.txt after the programs are defined.
+
+set(NOLV_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX expression of the program's licence (metainfo)")
+set(NOLV_RELEASE_DATE "2026-12-13" CACHE STRING "Release date of this version (metainfo, man pages)")
+set(NOLV_MAINTAINER "${NOLV_MAKER_NAME} <maintainers@nolv-manager.example.org>" CACHE STRING "Maintainer of the Debian package")
+# Screenshots are the README's images, published under the maker's address.
+string(REGEX REPLACE "/+$" "" NOLV_SCREENSHOT_URL "${NOLV_MAKER_URL}")
+set(NOLV_SCREENSHOT_URL "${NOLV_SCREENSHOT_URL}/docs/screenshots")
+
+set(NOLV_PKG_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(NOLV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/nolv-manager)
+
+# Files of a Debian package must be root-owned 644/755 whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# AppStream metainfo. AppStream wants a reverse-domain component id: the maker's host
+# reversed (nolv-manager.example.org -> org.example.nolv_manager). The desktop entry keeps
+# its short name nolv-manager.desktop (the metainfo names it as the launchable).
+string(REGEX REPLACE "^[a-z]+://([^/:]+).*$" "\\1" nolv_host "${NOLV_MAKER_URL}")
+string(REPLACE "-" "_" nolv_host "${nolv_host}")
+string(REPLACE "." ";" nolv_host_parts "${nolv_host}")
+list(REVERSE nolv_host_parts)
+list(JOIN nolv_host_parts "." nolv_app_id)
+set(NOLV_APP_ID "${nolv_app_id}" CACHE STRING "AppStream component id (reverse domain name)")
+configure_file(${NOLV_PKG_DIR}/metainfo.xml.in ${CMAKE_BINARY_DIR}/${NOLV_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${NOLV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Icons: the SVG and PNGs drawn from it by tools/icons.sh (kept in the repository so
+# that building needs no SVG renderer).
+install(FILES ${NOLV_PKG_DIR}/icons/nolv-manager.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${NOLV_PKG_DIR}/icons/nolv-manager-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME nolv-manager.png)
+endforeach()
+
+# Man pages and the changelog, compressed as Debian wants them (gzip -9n: no name, no time stamp).
+find_program(NOLV_GZIP gzip REQUIRED)
+set(NOLV_GZIPPED)
+foreach(page nolv-manager.1 nolv-cli.1)
+  configure_file(${NOLV_PKG_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
+configure_file(${NOLV_PKG_DIR}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
+foreach(file man/nolv-manager.1 man/nolv-cli.1 doc/changelog)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}.gz
+    COMMAND ${NOLV_GZIP} -9nkf ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/${file})
+  list(APPEND NOLV_GZIPPED ${CMAKE_BINARY_DIR}/${file}.gz)
+endforeach()
+add_custom_target(nolv-docs ALL DEPENDS ${NOLV_GZIPPED})
+install(FILES ${CMAKE_BINARY_DIR}/man/nolv-manager.1.gz ${CMAKE_BINARY_DIR}/man/nolv-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${NOLV_PKG_DIR}/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${NOLV_DOC_DIR})
+
+# Checks: both validators on the built files, and an install into a scratch prefix.
+if(BUILD_TESTING)
+  find_program(NOLV_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  find_program(NOLV_APPSTREAMCLI appstreamcli)
+  foreach(tool NOLV_DESKTOP_FILE_VALIDATE NOLV_APPSTREAMCLI)
+    if(NOT ${tool})
+      message(WARNING "${tool} not found: install desktop-file-utils and appstream (tools/setup.sh test does)")
+      set(${tool} ${tool}-not-found)
+    endif()
+  endforeach()
+  add_test(NAME packaging_desktop_entry
+           COMMAND ${NOLV_DESKTOP_FILE_VALIDATE} ${CMAKE_BINARY_DIR}/nolv-manager.desktop)
+  add_test(NAME packaging_metainfo
+           COMMAND ${NOLV_APPSTREAMCLI} validate --no-net --explain ${CMAKE_BINARY_DIR}/${NOLV_APP_ID}.metainfo.xml)
+  add_test(NAME packaging_install
+           COMMAND ${CMAKE_COMMAND}
+             -DBUILD_DIR=${CMAKE_BINARY_DIR}
+             -DPREFIX=${CMAKE_BINARY_DIR}/install-check
+             -DDESKTOP_FILE_VALIDATE=${NOLV_DESKTOP_FILE_VALIDATE}
+             -DAPPSTREAMCLI=${NOLV_APPSTREAMCLI}
+             -DAPP_ID=${NOLV_APP_ID}
+             -P ${NOLV_PKG_DIR}/check_install.cmake)
+  set_tests_properties(packaging_install PROPERTIES TIMEOUT 120)
+endif()
+
+# Debian package: cpack -G DEB (in the build directory).
+set(CPACK_PACKAGE_NAME nolv-manager)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${NOLV_MAKER_NAME}")
+set(CPACK_PACKAGE_CONTACT "${NOLV_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "GS system-exclusive messages for effect settings")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NOLV_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NOLV_MAKER_URL}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Japanese interface texts need a Japanese font; the GTK theme plug-in is Qt's own suggestion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-qpa-plugins")
+# The extended description; CPack puts the summary line above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Nolv Manager is a small desktop tool for musicians who drive a GS-format
+sound module from a sequencer. Pick an effect setting on screen (the
+insertion effect with its 64 types, its sends and control sources, or the
+system reverb, chorus, delay and EQ) and the program shows the exact GS
+Data Set 1 system-exclusive message as hex text, ready to paste into the
+sequencer's event list.
+
+The command-line tool nolv-cli prints the same messages without a window.
+The program talks to no MIDI port.")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)

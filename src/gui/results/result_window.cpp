@@ -1,0 +1,169 @@
+#include "gui/results/result_window.hpp"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "gui/kit/widget_util.hpp"
+#include "gui/results/result_style.hpp"
+
+namespace nolv::gui {
+
+namespace {
+
+// Object names and texts of one row before any sheet is shown.
+struct RowLayout {
+    const char* headingName;  // nullptr: the row has no heading
+    std::string_view heading;
+    const char* descriptionName;
+    const char* messageName;
+    const char* clipName;
+};
+
+struct WindowLayout {
+    const char* windowName;
+    const char* frameName;
+    std::string_view frameCaption;
+    bool clipClearsFirst;  // empty the clipboard before copying
+    std::span<const RowLayout> rows;
+};
+
+constexpr RowLayout kInsertionRows[] = {
+    {"Label4", "ｴﾌｪｸﾄ・ﾀｲﾌﾟ", "Label8", "Text1", "Command2"},
+    {"Label5", "ｱｻｲﾝ・ﾊﾟｰﾄ", "Label9", "Text2", "Command3"},
+    {"Label6", "ﾊﾟﾗﾒｰﾀ", "Label10", "Text3", "Command4"},
+};
+
+constexpr RowLayout kSystemRows[] = {
+    {nullptr, {}, "lbl", "txtNolv", "Command2"},
+};
+
+constexpr RowLayout kSubRows[] = {
+    {"Label1", calc::kSubSendLevelCaption, "Label5", "Text1", "Command2"},
+    {"Label2", calc::kSubSourceCaption, "Label6", "Text2", "Command3"},
+    {"Label3", calc::kSubDepthCaption, "Label7", "Text3", "Command4"},
+    {"Label4", calc::kSubSendEqCaption, "Label8", "Text4", "Command5"},
+};
+
+const WindowLayout& LayoutOf(calc::SheetKind kind) {
+    static constexpr std::array<WindowLayout, 3> kLayouts = {{
+        {"frmInsMsg", "Frame1", "ｲﾝｻｰｼｮﾝ・ｴﾌｪｸﾄ", true, kInsertionRows},
+        {"frmNolvMsg", "Frame1", "ｼｽﾃﾑ・ｴﾌｪｸﾄ", false, kSystemRows},
+        {"frmSubMsg", "fm", "Insertion Sub", true, kSubRows},
+    }};
+    return kLayouts[static_cast<std::size_t>(kind)];
+}
+
+// The system window shows its one row before any calculation with these texts.
+constexpr std::string_view kSystemDescriptionAtStart = "Label11";
+constexpr std::string_view kSystemMessageAtStart = "F0 41 10 42 12 ** ** ** ** ** F7";
+
+}  // namespace
+
+ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullptr), kind_(kind) {
+    const WindowLayout& layout = LayoutOf(kind);
+    SetUpResultWindow(this, owner);
+    setObjectName(QString::fromLatin1(layout.windowName));
+
+    auto* frame = new QGroupBox(ToQString(layout.frameCaption), this);
+    frame->setObjectName(QString::fromLatin1(layout.frameName));
+    const bool headed = layout.rows.front().headingName != nullptr;
+    // Rows with headings stand in a grid, each Clip beside its message; a lone
+    // row without heading fills the frame and its Clip stands beside OK.
+    auto* grid = headed ? new QGridLayout(frame) : nullptr;
+    auto* single = headed ? nullptr : new QVBoxLayout(frame);
+    QList<QPushButton*> besideOk;
+    int line = 0;
+    for (const RowLayout& r : layout.rows) {
+        Row row{nullptr, MakeDescriptionLabel(QString::fromLatin1(r.descriptionName), frame),
+                MakeMessageBox(QString::fromLatin1(r.messageName), frame)};
+        QPushButton* clip = MakeClipButton(QString::fromLatin1(r.clipName), headed ? static_cast<QWidget*>(frame) : this);
+        row.clip = clip;
+        if (headed) {
+            row.heading = MakeHeadingLabel(ToQString(r.heading), QString::fromLatin1(r.headingName), frame);
+            grid->addWidget(row.heading, line, 0);
+            grid->addWidget(row.description, line, 1);
+            grid->addWidget(row.message, line + 1, 0, 1, 2);
+            grid->addWidget(clip, line + 1, 2);
+            line += 2;
+        } else {
+            row.description->setText(ToQString(kSystemDescriptionAtStart));
+            row.message->setText(ToQString(kSystemMessageAtStart));
+            single->addWidget(row.description);
+            single->addWidget(row.message);
+            besideOk.append(clip);
+        }
+        QLineEdit* message = row.message;
+        const bool clearFirst = layout.clipClearsFirst;
+        connect(clip, &QPushButton::clicked, message,
+                [message, clearFirst] { CopyToClipboard(message->text(), clearFirst); });
+        rows_.append(row);
+    }
+    if (grid) grid->setColumnStretch(1, 1);
+    QPushButton* ok = FinishResultWindow(this, frame, besideOk);
+
+    // Tab runs row by row: message, its Clip, the next row, and OK last.
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const Row& row : rows_) {
+        chain(row.message);
+        chain(row.clip);
+    }
+    chain(ok);
+}
+
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Buttons that do not take Enter themselves (the Clip buttons) are pressed here.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            close();
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ResultWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void ResultWindow::show(const calc::Sheet& sheet) {
+    const auto count = std::min<std::size_t>(sheet.rows.size(), static_cast<std::size_t>(rows_.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const calc::SheetRow& from = sheet.rows[i];
+        const Row& to = rows_[static_cast<qsizetype>(i)];
+        if (from.heading && to.heading) to.heading->setText(ToQString(*from.heading));
+        to.description->setText(ToQString(from.description));
+        to.message->setText(ToQString(from.message));
+        to.message->setCursorPosition(0);
+    }
+}
+
+}  // namespace nolv::gui

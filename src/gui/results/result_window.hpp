@@ -1,0 +1,47 @@
+#pragma once
+// A result window: the rows of one sheet, each with its description, its message
+// and a "Clip" button that copies only that message. What differs between the
+// insertion, system and sub windows (names, frame caption, headings, Clip
+// behaviour) is a small table per sheet kind.
+
+#include <QList>
+#include <QWidget>
+
+#include "core/calc/sheet.hpp"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace nolv::gui {
+
+class ResultWindow : public QWidget {
+    Q_OBJECT
+public:
+    ResultWindow(QWidget* owner, calc::SheetKind kind);
+
+    calc::SheetKind kind() const { return kind_; }
+
+    // Rewrites every row of the window from the sheet (and the headings that change).
+    void show(const calc::Sheet& sheet);
+    using QWidget::show;
+
+protected:
+    // Escape closes; Enter presses the focused button, or closes from a text box.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The main window takes the focus back, so its shortcuts work at once.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Row {
+        QLabel* heading;  // nullptr where the row has none
+        QLabel* description;
+        QLineEdit* message;
+        QPushButton* clip = nullptr;
+    };
+
+    calc::SheetKind kind_;
+    QList<Row> rows_;
+};
+
+}  // namespace nolv::gui

@@ -1,0 +1,33 @@
+#include "gui/results/result_windows.hpp"
+
+#include "gui/kit/placement.hpp"
+#include "gui/kit/stacking.hpp"
+#include "gui/results/result_window.hpp"
+
+namespace nolv::gui {
+
+ResultWindows::ResultWindows(QWidget* owner, const std::int16_t& foreViewFlag)
+    : QObject(owner), owner_(owner), foreViewFlag_(foreViewFlag) {}
+
+QWidget* ResultWindows::current() const {
+    // A window that was closed is on its way out even before it is deleted.
+    return current_ && current_->isVisible() ? current_.data() : nullptr;
+}
+
+ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
+    auto* open = static_cast<ResultWindow*>(current());
+    if (open && open->kind() == sheet.kind) {
+        open->raise();
+        open->activateWindow();
+    } else {
+        if (open) open->close();
+        open = new ResultWindow(owner_, sheet.kind);
+        current_ = open;
+        PlaceWindowBeside(open, owner_);
+        ApplyAlwaysOnTopRule(open, foreViewFlag_);
+    }
+    open->show(sheet);
+    return open;
+}
+
+}  // namespace nolv::gui

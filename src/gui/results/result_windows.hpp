@@ -1,0 +1,35 @@
+#pragma once
+// Keeps at most one result window open: showing a sheet of another kind closes
+// the open window first.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+#include "core/calc/sheet.hpp"
+
+namespace nolv::gui {
+
+class ResultWindow;
+
+class ResultWindows : public QObject {
+    Q_OBJECT
+public:
+    // `foreViewFlag` is the always-on-top state read at start-up; every result window
+    // applies it when it is created.
+    ResultWindows(QWidget* owner, const std::int16_t& foreViewFlag);
+
+    // Shows the sheet in the window of its kind: the open one, brought forward, or
+    // a new one (closing the other result window first).
+    ResultWindow* show(const calc::Sheet& sheet);
+
+    QWidget* current() const;
+
+private:
+    QWidget* owner_;
+    const std::int16_t& foreViewFlag_;
+    QPointer<ResultWindow> current_;
+};
+
+}  // namespace nolv::gui

@@ -1,0 +1,224 @@
+#include "gui/shell/main_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "core/calc/sheet.hpp"
+#include "core/settings/schema.hpp"
+#include "gui/insertion/insertion_tab.hpp"
+#include "gui/insertion_sub/sub_tab.hpp"
+#include "gui/kit/dialogs.hpp"
+#include "gui/kit/settings_file.hpp"
+#include "gui/kit/sheet_source.hpp"
+#include "gui/kit/stacking.hpp"
+#include "gui/kit/widget_util.hpp"
+#include "gui/results/result_windows.hpp"
+#include "gui/shell/clipboard_peek.hpp"
+#include "gui/shell/help_viewer.hpp"
+#include "gui/shell/tools.hpp"
+#include "gui/shell/version_box.hpp"
+#include "gui/system/system_tab.hpp"
+
+namespace nolv::gui {
+
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs),
+      results_(new ResultWindows(this, foreViewFlag_)),
+      tools_(new ToolsController(this, dialogs)),
+      tabs_(Named(new QTabWidget(this), "SSTab1")),
+      insertionTab_(new InsertionTab(tabs_)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kProgramTitle);
+
+    tabs_->addTab(insertionTab_, QStringLiteral("&Insertion"));
+    tabs_->addTab(new SystemTab(tabs_), QStringLiteral("&System"));
+    tabs_->addTab(new SubTab(tabs_), QStringLiteral("Ins.Sub"));
+    tabs_->setCurrentIndex(0);
+    auto* calculateButton = Named(new QPushButton(QStringLiteral("&Calculate"), this), "cmbCalculate");
+    auto* exitButton = Named(new QPushButton(QStringLiteral("E&xit"), this), "cmbClose");
+    calculateButton->setDefault(true);
+    exitButton->setAutoDefault(true);  // Enter presses Exit while it has the focus
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(tabs_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(calculateButton);
+    buttons->addWidget(exitButton);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+
+    buildMenus();
+
+    connect(calculateButton, &QPushButton::clicked, this, &MainWindow::calculate);
+    connect(exitButton, &QPushButton::clicked, this, &MainWindow::confirmExit);
+}
+
+void MainWindow::buildMenus() {
+    struct Item {
+        const char* name;
+        QString caption;
+        QKeySequence shortcut = {};
+    };
+    auto add = [this](QMenu* menu, const Item& item) {
+        QAction* action = menu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.shortcut);
+        return action;
+    };
+    auto submenu = [](QWidget* parentMenu, const char* name, const QString& caption) {
+        auto* menu = new QMenu(caption, parentMenu);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+
+    // 編集
+    QMenu* edit = submenu(bar, "MenuEdit", QStringLiteral("編集（&E）"));
+    bar->addMenu(edit);
+    QMenu* mode = submenu(edit, "MenuMord", QStringLiteral("ﾓｰﾄﾞ設定（&M）"));
+    edit->addMenu(mode);
+    connect(add(mode, {"MenuGM", QStringLiteral("G&M SystemOn")}), &QAction::triggered, this,
+            [this] { results_->show(calc::FixedSheet(calc::FixedMessage::GmSystemOn)); });
+    connect(add(mode, {"MenuGS", QStringLiteral("G&S Reset")}), &QAction::triggered, this,
+            [this] { results_->show(calc::FixedSheet(calc::FixedMessage::GsReset)); });
+    QMenu* effect = submenu(edit, "menuEffect", QStringLiteral("ｴﾌｪｸﾄ（&E）"));
+    edit->addMenu(effect);
+    const Item tabs[] = {
+        {"MenuSysEFX", QStringLiteral("&InsertionEffect"), QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"MenuSystemEFX", QStringLiteral("&SystemEffect"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"manuSub", QStringLiteral("I&nsertion Sub"), QKeySequence(Qt::CTRL | Qt::Key_N)},
+    };
+    for (int i = 0; i < 3; ++i)
+        connect(add(effect, tabs[i]), &QAction::triggered, this, [this, i] { tabs_->setCurrentIndex(i); });
+    separator(edit, "kugiri");
+    connect(add(edit, {"mnuClipClear", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ ｸﾘｱ（&B）"),
+                       QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
+            &QAction::triggered, this, [] { QApplication::clipboard()->clear(); });
+    QMenu* copyData = submenu(edit, "mnuCopyData", QStringLiteral("ﾃﾞｰﾀ 参照"));
+    edit->addMenu(copyData);
+    clipboardPeekAction_ = add(copyData, {"mnuClipData", QStringLiteral("= NoData =")});
+    separator(edit, "kugiri3");
+    connect(add(edit, {"menuCalculate", QStringLiteral("計算（&C）"), QKeySequence(Qt::CTRL | Qt::Key_C)}),
+            &QAction::triggered, this, &MainWindow::calculate);
+    separator(edit, "kugiri0");
+    connect(add(edit, {"menuExit", QStringLiteral("終了（&X）")}), &QAction::triggered, this,
+            &MainWindow::exitWithGreeting);
+    connect(edit, &QMenu::aboutToShow, this, &MainWindow::peekClipboard);
+
+    // ｵﾌﾟｼｮﾝ
+    QMenu* view = submenu(bar, "menuView", QStringLiteral("ｵﾌﾟｼｮﾝ（&O）"));
+    bar->addMenu(view);
+    foreViewAction_ = add(view, {"menuForeView", QStringLiteral("常に手前に表示する"), QKeySequence(Qt::CTRL | Qt::Key_F)});
+    foreViewAction_->setCheckable(true);
+    connect(foreViewAction_, &QAction::triggered, this, &MainWindow::toggleForeView);
+    QMenu* tool = submenu(view, "mnuTool", QStringLiteral("ﾂｰﾙ の起動（&T）"));
+    view->addMenu(tool);
+    numoraAction_ = add(tool, {"mnuNumora", QStringLiteral("&16進数変換ツール"), QKeySequence(Qt::Key_F12)});
+    sequencerAction_ = add(tool, {"mnuSequancer", QStringLiteral("ｼｰｹﾝｻｰ"), QKeySequence(Qt::SHIFT | Qt::Key_F12)});
+    QAction* korvexAction = add(tool, {"mnuKorvex", QStringLiteral("&Korvex")});
+    separator(view, "kugiri1");
+    QAction* deleteSettingsAction = add(view, {"mnuDelINI", QStringLiteral("設定ﾌｧｲﾙ の削除")});
+    connect(numoraAction_, &QAction::triggered, tools_, &ToolsController::startNumora);
+    connect(sequencerAction_, &QAction::triggered, tools_, &ToolsController::startSequencer);
+    connect(korvexAction, &QAction::triggered, tools_, &ToolsController::startKorvex);
+    connect(deleteSettingsAction, &QAction::triggered, tools_, &ToolsController::deleteSettings);
+
+    // ﾍﾙﾌﾟ
+    QMenu* help = submenu(bar, "MenuHelp", QStringLiteral("ﾍﾙﾌﾟ（&H）"));
+    bar->addMenu(help);
+    connect(add(help, {"mnuHelpContents", QStringLiteral("項目の表示（&C）"), QKeySequence(Qt::Key_F1)}),
+            &QAction::triggered, this, [this] { ShowHelpContents(this, foreViewFlag_); });
+    connect(add(help, {"manuHelpSearch", QStringLiteral("ﾍﾙﾌﾟ検索（&S）")}), &QAction::triggered, this,
+            [this] { ShowHelpSearch(this, foreViewFlag_); });
+    separator(help, "kugiri4");
+    connect(add(help, {"MenuVer", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報（&V）")}), &QAction::triggered, this,
+            [this] { ShowVersionBox(this, dialogs_); });
+}
+
+void MainWindow::startUp() {
+    foreViewFlag_ = settings::ReadForeView(AppSettings());
+    foreViewAction_->setChecked(foreViewFlag_ != 0);
+    tools_->setForeViewFlag(foreViewFlag_);
+    insertionTab_->fillLists();
+    setFixedSize(sizeHint());
+    ApplyAlwaysOnTopRule(this, foreViewFlag_);
+    // The tool warnings are centred over this window: wait until the window system
+    // has placed and shown it (briefly; a window that never shows is not waited for).
+    const QDeadlineTimer deadline(2000);
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    tools_->setUp(numoraAction_, sequencerAction_);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        calculate();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::toggleForeView() {
+    // QAction has already flipped the mark; the confirmation decides.
+    const bool wasOn = !foreViewAction_->isChecked();
+    foreViewAction_->setChecked(wasOn);
+    dialogs_.beep();
+    const QString text = wasOn ? QStringLiteral("OKﾎﾞﾀﾝ で設定を解除します。") : QStringLiteral("OKﾎﾞﾀﾝ で設定します。");
+    if (!dialogs_.ask(this, QStringLiteral("手前に表示"), text, Dialogs::Icon::Information,
+                      Dialogs::Buttons::OkCancel))
+        return;
+    const bool on = !wasOn;
+    WriteSetting(this, dialogs_, settings::kForeView, settings::ForeViewText(on));
+    SetTopMost(this, on);
+    KeepOwnedWindowsAbove(this, on, foreViewFlag_);
+    foreViewAction_->setChecked(on);
+}
+
+void MainWindow::peekClipboard() {
+    clipboardPeekAction_->setText(ClipboardPeekCaption(QApplication::clipboard()->text()));
+}
+
+void MainWindow::calculate() {
+    if (const auto* tab = dynamic_cast<const SheetSource*>(tabs_->currentWidget())) results_->show(tab->sheet());
+}
+
+void MainWindow::confirmExit() {
+    dialogs_.beep();
+    if (dialogs_.ask(this, kProgramTitle, QStringLiteral("終了しますか？"), Dialogs::Icon::Question,
+                     Dialogs::Buttons::YesNo))
+        close();
+}
+
+void MainWindow::exitWithGreeting() {
+    dialogs_.beep();
+    dialogs_.tell(this, kProgramTitle, QStringLiteral("See You !!"));
+    close();
+}
+
+}  // namespace nolv::gui

@@ -1,0 +1,59 @@
+#pragma once
+// frmMain: the three editor tabs, Calculate / Exit and the menu tree.
+
+#include <QMainWindow>
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+
+namespace nolv::gui {
+
+class Dialogs;
+class InsertionTab;
+class ResultWindows;
+class ToolsController;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Reads the always-on-top setting, fills the lists, shows the window and sets up
+    // the tool entries (whose warnings appear over the window).
+    void startUp();
+
+    // Shows the sheet of the selected tab in its result window.
+    void calculate();
+
+    ResultWindows& resultWindows() { return *results_; }
+
+protected:
+    // Enter runs Calculate from any control that does not take Enter itself.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildMenus();
+    void toggleForeView();
+    void peekClipboard();
+    void confirmExit();
+    void exitWithGreeting();
+
+    Dialogs& dialogs_;
+    // The always-on-top state read at start-up, fixed for the run; the windows the
+    // main window creates are given it.
+    std::int16_t foreViewFlag_ = 0;
+    ResultWindows* results_;
+    ToolsController* tools_;
+
+    QTabWidget* tabs_;
+    InsertionTab* insertionTab_;
+
+    QAction* foreViewAction_ = nullptr;
+    QAction* clipboardPeekAction_ = nullptr;
+    QAction* numoraAction_ = nullptr;
+    QAction* sequencerAction_ = nullptr;
+};
+
+}  // namespace nolv::gui

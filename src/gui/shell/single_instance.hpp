@@ -1,0 +1,60 @@
+#pragma once
+// One copy of the program per user and machine. The first start holds an advisory lock
+// (flock) on a file in a folder only this user can write; the kernel drops the lock when
+// the process ends, however it ends, so no lock file left behind (empty, garbage, naming
+// a dead process or another machine) can keep the program from starting. A later start
+// finds the lock held, asks the running copy to bring its window to the front through
+// a local socket in the same folder, and ends.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace nolv::gui {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `folder` holds the lock and the socket; it must be private to this user.
+    explicit SingleInstance(const QString& folder = defaultFolder(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Outcome {
+        First,         // this process holds the lock and listens for later starts
+        AlreadyRunning,  // a live copy holds the lock
+        Unguarded,     // the lock could not be taken for another reason; start anyway
+    };
+    Outcome acquire();
+
+    // Asks the running copy to show its window; false when it could not be reached.
+    bool notifyRunning();
+
+    // Why acquire() gave Unguarded, for the warning.
+    QString problem() const { return problem_; }
+
+    QString lockPath() const;
+    QString serverPath() const;
+
+    // The user's runtime folder when XDG_RUNTIME_DIR is set (Qt's rules), otherwise a
+    // folder "nolv-manager" of the user's cache, created 0700. Empty when neither can
+    // be made private.
+    static QString defaultFolder();
+
+signals:
+    // A later start asked this copy to come to the front.
+    void activationRequested();
+
+private:
+    void listen();
+
+    QString folder_;
+    QString problem_;
+    int lockFd_ = -1;
+    QLocalServer* server_ = nullptr;
+};
+
+// Shows the window again when minimized or hidden, raises it and makes it active.
+void BringToFront(class QWidget* window);
+
+}  // namespace nolv::gui

@@ -1,0 +1,81 @@
+#pragma once
+// The tool entries of the Options menu: the hex tool in the working directory, the
+// user's sequencer and the external editor, the tool chooser that stores their paths,
+// and the command that deletes the settings file.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "core/settings/schema.hpp"
+
+class QAction;
+class QWidget;
+
+namespace nolv::gui {
+
+class Dialogs;
+class Launcher;
+class ToolChooser;
+
+// True when a directory search for the path finds an entry: a file, a folder, or a
+// pattern with '*' or '?' in its last part that matches something. Empty is false.
+bool FileExists(const QString& path);
+
+// A tool path as it is stored in the settings file: the file system's bytes for it.
+std::string ToolPathBytes(const QString& path);
+
+// The hex tool in the current working directory: "Numora.exe", or where programs
+// carry no ".exe", also "Numora". Empty when neither is there.
+QString NumoraProgram();
+
+// Caption of the sequencer entry: "&" + the stored name (its first letter becomes the
+// access key, any other '&' shows as itself), "ｼｰｹﾝｻｰ" when no name is stored.
+QString SequencerCaption(const QString& storedName);
+
+using Tool = settings::Tool;
+
+// The two-line warning for a stored tool path that no longer exists.
+QString MissingToolText(Tool tool);
+
+// The warning for a program that exists but could not be started.
+QString StartFailedText(const QString& program, const QString& reason);
+
+class ToolsController : public QObject {
+    Q_OBJECT
+public:
+    ToolsController(QWidget* mainWindow, Dialogs& dialogs);
+    // For tests: starts programs through `launcher` instead of the real one.
+    ToolsController(QWidget* mainWindow, Dialogs& dialogs, Launcher& launcher);
+
+    // The always-on-top state read at start-up, for the tool chooser (off until given).
+    void setForeViewFlag(std::int16_t flag) { foreViewFlag_ = flag; }
+
+    // Start-up: enables the hex tool entry when its program exists, captions the
+    // sequencer entry, and warns about stored tool paths that are gone (Korvex first).
+    void setUp(QAction* numoraAction, QAction* sequencerAction);
+
+    // frmTool, once it has been shown; nullptr before.
+    ToolChooser* chooser() const { return chooser_; }
+
+public slots:
+    void startNumora();
+    void startSequencer();
+    void startKorvex();
+    void deleteSettings();
+
+private:
+    void startTool(Tool tool);
+    bool launch(const QString& program, bool minimized);
+    void warnMissing(Tool tool);
+    ToolChooser& showChooser();
+
+    QWidget* mainWindow_;
+    Dialogs& dialogs_;
+    Launcher& launcher_;
+    std::int16_t foreViewFlag_ = 0;
+    ToolChooser* chooser_ = nullptr;
+};
+
+}  // namespace nolv::gui

@@ -1,0 +1,44 @@
+#pragma once
+// Records every message box and answers it from a script, so windows that ask
+// questions can be driven without a person.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "gui/kit/dialogs.hpp"
+
+namespace nolv::test {
+
+class FakeDialogs final : public gui::Dialogs {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    void beep() override { ++beeps; }
+    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon, Buttons buttons) override {
+        shown.append({caption, text, icon, buttons});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+
+    QStringList captions() const {
+        QStringList list;
+        for (const Shown& box : shown) list << box.caption;
+        return list;
+    }
+    QStringList texts() const {
+        QStringList list;
+        for (const Shown& box : shown) list << box.text;
+        return list;
+    }
+
+    int beeps = 0;
+    QList<Shown> shown;
+    QList<bool> answers;  // answers to the next boxes; OK/Yes when empty
+};
+
+}  // namespace nolv::test
