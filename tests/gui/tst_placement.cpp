@@ -32,6 +32,8 @@ private slots:
             << QRect(100, 900, 520, 100) << QSize(340, 230) << sxga << QRect(628, 794, 340, 230);
         QTest::newRow("no room anywhere: on screen at the right edge")
             << QRect(0, 0, 1280, 1024) << QSize(340, 230) << sxga << QRect(940, 0, 340, 230);
+        QTest::newRow("no side has room: covers the least")
+            << QRect(477, 343, 328, 318) << QSize(800, 600) << sxga << QRect(477, 424, 800, 600);
         QTest::newRow("screen with an offset") << QRect(1400, 50, 400, 300) << QSize(300, 200)
                                                << QRect(1280, 24, 1024, 744) << QRect(1808, 50, 300, 200);
     }

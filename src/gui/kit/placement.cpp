@@ -35,7 +35,20 @@ QRect PlaceBeside(const QRect& reference, const QSize& size, const QRect& screen
                                     c.width() <= screen.width();
         if (fits) return ClampToScreen(c, screen);
     }
-    return ClampToScreen(candidates[0], screen);
+    // No side has room: of the four places pulled onto the screen, the one that
+    // covers the least of the reference.
+    QRect best;
+    qint64 bestCover = -1;
+    for (const QRect& c : candidates) {
+        const QRect placed = ClampToScreen(c, screen);
+        const QRect cover = placed.intersected(reference);
+        const qint64 area = cover.isEmpty() ? 0 : qint64(cover.width()) * cover.height();
+        if (bestCover < 0 || area < bestCover) {
+            best = placed;
+            bestCover = area;
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -12,7 +12,8 @@ namespace nolv::gui {
 // The frame rectangle of `size` placed beside `reference` with `gap` pixels between:
 // to the right, else below, else to the left, else above — the first side where it
 // fits inside `screen`. Along the other axis it lines up with the reference's top
-// (or left) edge. Where no side has room it is kept on screen, at the right edge.
+// (or left) edge. Where no side has room it is pulled onto the screen from the side
+// where it then covers the least of the reference (the right side on a tie).
 // The result always lies inside `screen` when it is large enough to hold it.
 QRect PlaceBeside(const QRect& reference, const QSize& size, const QRect& screen, int gap = 8);
 
