@@ -1,12 +1,32 @@
 #pragma once
+// nolv-cli: the messages of the windows for scripts, a reference sheet of every
+// value, and a decoder for messages read back.
 
-#include <iosfwd>
+#include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace nolv::cli {
 
-// Command-line front end; returns the process exit code.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitInvalidMessages = 1;  // decode found a message that is not right
+inline constexpr int kExitBadInput = 2;         // unknown command, name or value, malformed hex, unreadable file
+inline constexpr int kExitOutputFailed = 3;     // the output could not be written
+
+struct Outcome {
+    int status = kExitOk;
+    std::string out;  // for standard output: text, or raw bytes with "--syx -"
+    std::string err;  // for standard error
+};
+
+// All of standard input, or nothing when it cannot be read.
+using InputReader = std::function<std::optional<std::string>()>;
+
+// Runs one command line (the arguments after the program name). The output comes
+// back instead of being written, so a command that fails leaves standard output
+// empty; a .syx file named with --syx is written here, atomically.
+Outcome Run(const QStringList& args, const InputReader& readStdin);
 
 }  // namespace nolv::cli

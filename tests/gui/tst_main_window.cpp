@@ -20,6 +20,7 @@
 #include "gui/shell/main_window.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/results/result_windows.hpp"
+#include "gui/shell/decode_window.hpp"
 #include "support/fakes.hpp"
 #include "support/find_child.hpp"
 
@@ -87,6 +88,7 @@ private slots:
         row("mnuClipClear", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ ｸﾘｱ（&B）"), QKeySequence(QStringLiteral("Shift+Del")));
         row("mnuCopyData", QStringLiteral("ﾃﾞｰﾀ 参照"));
         row("mnuClipData", QStringLiteral("= NoData ="));
+        row("mnuDecode", QStringLiteral("ﾒｯｾｰｼﾞ 解読"));
         row("menuCalculate", QStringLiteral("計算（&C）"), QKeySequence(QStringLiteral("Ctrl+C")));
         row("menuExit", QStringLiteral("終了（&X）"));
         row("menuView", QStringLiteral("ｵﾌﾟｼｮﾝ（&O）"));
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(names(window_->menuBar()->actions()),
                  (QStringList{"MenuEdit", "menuView", "MenuHelp"}));
         QCOMPARE(names(find<QMenu>("MenuEdit")->actions()),
-                 (QStringList{"MenuMord", "menuEffect", "kugiri", "mnuClipClear", "mnuCopyData", "kugiri3",
+                 (QStringList{"MenuMord", "menuEffect", "kugiri", "mnuClipClear", "mnuCopyData", "mnuDecode", "kugiri3",
                               "menuCalculate", "kugiri0", "menuExit"}));
         QCOMPARE(names(find<QMenu>("MenuMord")->actions()), (QStringList{"MenuGM", "MenuGS"}));
         QCOMPARE(names(find<QMenu>("menuEffect")->actions()),
@@ -308,6 +310,32 @@ private slots:
         action("mnuClipClear")->trigger();
         QVERIFY(QApplication::clipboard()->text().isEmpty());
         QVERIFY(dialogs_->shown.isEmpty());
+    }
+
+    void decodeClipboard() {
+        start();
+        QApplication::clipboard()->setText(
+            QStringLiteral("F0 41 10 42 12 40 03 00 01 40 7C F7\nf0 41 10 42 12 40 03 03 0a 30 f7 F0 41 10 42 12 40 41 22 01 5D F7"));
+        action("mnuDecode")->trigger();
+        auto* window = window_->findChild<nolv::gui::DecodeWindow*>(QStringLiteral("frmDecode"));
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("ﾒｯｾｰｼﾞ 解読"));
+        QCOMPARE(window->shownText(),
+                 QStringLiteral("EFX Type: 16 HexaChorus\tF0 41 10 42 12 40 03 00 01 40 7C F7\n"
+                                "EFX Parameter:  Pre Dly, value=10\tF0 41 10 42 12 40 03 03 0A 30 F7\t1.0 ms\n"
+                                "invalid: checksum 5D, expected 5C\tF0 41 10 42 12 40 41 22 01 5D F7"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // it deletes itself when closed
+        QVERIFY(!window_->findChild<nolv::gui::DecodeWindow*>(QStringLiteral("frmDecode")));
+
+        QApplication::clipboard()->setText(QStringLiteral("Hello"));
+        action("mnuDecode")->trigger();
+        window = window_->findChild<nolv::gui::DecodeWindow*>(QStringLiteral("frmDecode"));
+        QVERIFY(window);
+        QCOMPARE(window->shownText(), QStringLiteral("malformed hex \"Hello\" at line 1, column 1: expected bytes as "
+                                                     "pairs of hex digits 00-FF"));
+        window->close();
     }
 
     void exitButtonAsks() {

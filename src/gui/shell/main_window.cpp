@@ -19,12 +19,14 @@
 #include "gui/insertion/insertion_tab.hpp"
 #include "gui/insertion_sub/sub_tab.hpp"
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/placement.hpp"
 #include "gui/kit/settings_file.hpp"
 #include "gui/kit/sheet_source.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/kit/widget_util.hpp"
 #include "gui/results/result_windows.hpp"
 #include "gui/shell/clipboard_peek.hpp"
+#include "gui/shell/decode_window.hpp"
 #include "gui/shell/help_viewer.hpp"
 #include "gui/shell/tools.hpp"
 #include "gui/shell/version_box.hpp"
@@ -119,6 +121,8 @@ void MainWindow::buildMenus() {
     QMenu* copyData = submenu(edit, "mnuCopyData", QStringLiteral("ﾃﾞｰﾀ 参照"));
     edit->addMenu(copyData);
     clipboardPeekAction_ = add(copyData, {"mnuClipData", QStringLiteral("= NoData =")});
+    connect(add(edit, {"mnuDecode", QStringLiteral("ﾒｯｾｰｼﾞ 解読")}), &QAction::triggered, this,
+            &MainWindow::decodeClipboard);
     separator(edit, "kugiri3");
     connect(add(edit, {"menuCalculate", QStringLiteral("計算（&C）"), QKeySequence(Qt::CTRL | Qt::Key_C)}),
             &QAction::triggered, this, &MainWindow::calculate);
@@ -202,6 +206,13 @@ void MainWindow::toggleForeView() {
 
 void MainWindow::peekClipboard() {
     clipboardPeekAction_->setText(ClipboardPeekCaption(QApplication::clipboard()->text()));
+}
+
+void MainWindow::decodeClipboard() {
+    auto* window = new DecodeWindow(this);
+    window->showDecoded(QApplication::clipboard()->text());
+    PlaceWindowBeside(window, this);
+    ApplyAlwaysOnTopRule(window, foreViewFlag_);
 }
 
 void MainWindow::calculate() {

@@ -37,6 +37,8 @@ private:
     void buildMenus();
     void toggleForeView();
     void peekClipboard();
+    // Decodes the clipboard's text in a window of its own.
+    void decodeClipboard();
     void confirmExit();
     void exitWithGreeting();
 
