@@ -17,7 +17,8 @@ build="${NOLV_BUILD_DIR:-$root/build}"
 packages=(
   cmake make g++            # toolchain
   qt6-base-dev              # Qt 6 Widgets, Test and the platform plugins
-  fonts-ipafont-gothic      # Japanese gothic for the interface texts
+  fonts-ipafont-gothic      # Japanese gothics: IPAPGothic for the interface and messages
+  qt6-translations-l10n     # Qt's own texts (dialog buttons, context menus) in Japanese
   pkg-config                # finds RtMidi and JACK for the build
   librtmidi-dev             # MIDI output ports (ALSA sequencer and JACK)
   libjack-jackd2-dev        # JACK client library: server watch, quiet errors

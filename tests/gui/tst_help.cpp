@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("sub") << QStringLiteral("EFX Send EQ Switch") << QStringLiteral("insertion_sub.html");
         QTest::newRow("settings") << QStringLiteral("nolv_m.ini") << QStringLiteral("tools.html");
         QTest::newRow("shortcut") << QStringLiteral("Shift+F12") << QStringLiteral("menus.html");
+        QTest::newRow("parameter name marks") << QStringLiteral("「+」と「#」") << QStringLiteral("insertion.html");
     }
 
     void searchOpensPage() {
@@ -104,6 +105,63 @@ private slots:
         emit viewer->results()->itemActivated(hit);
         QCOMPARE(viewer->browser()->source().fileName(), page);
         QCOMPARE(viewer->browser()->textCursor().selectedText().toLower(), key.toLower());
+    }
+
+    // Full-width and half-width forms are the same letters to the search, both in the
+    // key and in the pages; opening a hit selects the place in the page's own form.
+    void searchFoldsWidths_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("hits");
+        const QStringList both{QStringLiteral("full.html"), QStringLiteral("half.html")};
+        QTest::newRow("half-width key, full-width page")
+            << QStringLiteral("ｸﾘｱ") << QStringLiteral("full.html") << QStringLiteral("クリア") << both;
+        QTest::newRow("full-width key, half-width page")
+            << QStringLiteral("クリア") << QStringLiteral("half.html") << QStringLiteral("ｸﾘｱ") << both;
+        QTest::newRow("sound marks") << QStringLiteral("ﾃﾞｰﾀ") << QStringLiteral("full.html")
+                                     << QStringLiteral("データ") << QStringList{QStringLiteral("full.html")};
+        QTest::newRow("full-width latin") << QStringLiteral("ＣＬＩＰ") << QStringLiteral("half.html")
+                                          << QStringLiteral("Clip") << QStringList{QStringLiteral("half.html")};
+        QTest::newRow("full-width digits in the page")
+            << QStringLiteral("127") << QStringLiteral("full.html") << QStringLiteral("１２７")
+            << QStringList{QStringLiteral("full.html")};
+    }
+    void searchFoldsWidths() {
+        QFETCH(QString, key);
+        QFETCH(QString, page);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, hits);
+        QTemporaryDir folder;
+        auto write = [&folder](const char* name, const QString& body) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(body.toUtf8());
+        };
+        write("index.html", QStringLiteral("<html><head><meta charset=\"utf-8\"><title>目次</title></head>"
+                                           "<body><a href=\"full.html\">1</a> <a href=\"half.html\">2</a></body></html>"));
+        write("full.html", QStringLiteral("<html><head><meta charset=\"utf-8\"><title>全角</title></head>"
+                                          "<body><p>ﾒﾓﾘを選んで クリア します。データは １２７ まで。</p></body></html>"));
+        write("half.html", QStringLiteral("<html><head><meta charset=\"utf-8\"><title>半角</title></head>"
+                                          "<body><p>ｸﾘｯﾌﾟﾎﾞｰﾄﾞ ｸﾘｱ と Clip。</p></body></html>"));
+        SetHelpDocumentFolder(folder.path());
+        QWidget owner;
+        HelpViewer* viewer = ShowHelpSearch(&owner);
+        viewer->searchField()->setText(key);
+        QStringList found;
+        QListWidgetItem* hit = nullptr;
+        for (int i = 0; i < viewer->results()->count(); ++i) {
+            QListWidgetItem* item = viewer->results()->item(i);
+            found << item->data(Qt::UserRole).toString();
+            if (found.last() == page) hit = item;
+        }
+        found.sort();
+        QCOMPARE(found, hits);
+        QVERIFY(hit != nullptr);
+        viewer->results()->setCurrentItem(hit);
+        emit viewer->results()->itemActivated(hit);
+        QCOMPARE(viewer->browser()->source().fileName(), page);
+        QCOMPARE(viewer->browser()->textCursor().selectedText(), selected);
     }
 
     // Every link of the document leads to a page of it.

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "gui/kit/value_scroll_bar.hpp"
 #include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
@@ -21,7 +22,7 @@ InsertionTab::InsertionTab(QWidget* parent)
       categoryList_(Named(new QComboBox(this), "cmbEffType")),
       typeList_(Named(new QComboBox(this), "cmbInsType")),
       paramList_(Named(new QComboBox(this), "cmbInsPara")),
-      valueBar_(Named(new QScrollBar(Qt::Horizontal, this), "scrIns")),
+      valueBar_(Named(new ValueScrollBar(this), "scrIns")),
       valueText_(Named(new QLabel(QStringLiteral("0/Max"), this), "lblInsScr")),
       addressLabel_(Named(new QLabel(QStringLiteral("LSB："), this), "lblDataLSB")),
       typeMsbLabel_(Named(new QLabel(QStringLiteral("MSB"), this), "lblMSB")),
@@ -32,14 +33,14 @@ InsertionTab::InsertionTab(QWidget* parent)
       assignOff_(Named(new QRadioButton(QStringLiteral("O&ff"), this), "Option2")),
       partText_(Named(new QLabel(QStringLiteral("Part：1/16"), this), "lblInsPart")) {
     setObjectName(QStringLiteral("tabInsertion"));
+    // Alt+O opens the Options menu ("ｵﾌﾟｼｮﾝ（&O）") on the first press; the option keeps
+    // its caption and is reached by Tab and the arrow keys.
+    assignOn_->setShortcut(QKeySequence());
 
     // The hidden labels carry the type code and the address as decimal text.
     for (QLabel* hidden : {typeMsbLabel_, typeLsbLabel_, paramLsbLabel_}) hidden->hide();
 
     valueBar_->setRange(0, 0);
-    valueBar_->setSingleStep(1);
-    valueBar_->setPageStep(1);
-    valueBar_->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     // The value text follows the value when the bar reports it, not while dragging.
     valueBar_->setTracking(false);
     valueBar_->setMinimumWidth(180);

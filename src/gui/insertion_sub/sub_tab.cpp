@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "gui/kit/value_scroll_bar.hpp"
 #include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
@@ -18,11 +19,8 @@ namespace nolv::gui {
 namespace {
 
 QScrollBar* ValueBar(const char* name, QWidget* parent) {
-    auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
+    auto* bar = Named(new ValueScrollBar(parent), name);
     bar->setRange(0, 127);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    bar->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
     return bar;
 }
 

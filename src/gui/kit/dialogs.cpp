@@ -2,9 +2,29 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace nolv::gui {
+
+int CaptionWidth(const QString& caption) {
+    // Title bars draw the caption in a bold font of about the interface size, beside
+    // the window icon and up to three frame buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) * 5 / 4 + 160;
+}
+
+void FitCaption(QMessageBox& box) {
+    // A message box sizes itself to its text only; a short text would cut the caption.
+    // It rebuilds its layout when its contents change, so this comes last.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void QtDialogs::beep() { QApplication::beep(); }
 
@@ -25,6 +45,7 @@ bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
+    FitCaption(box);
     const int answer = box.exec();
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace nolv::gui {
@@ -40,6 +41,11 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filters,
                          QString* selectedFilter) override;
 };
+
+// The width a window needs so that the title bar shows `caption` uncut.
+int CaptionWidth(const QString& caption);
+// Makes `box` at least as wide as its caption needs; call it after the box is filled.
+void FitCaption(QMessageBox& box);
 
 // The program title, the caption of every message box unless stated otherwise.
 inline const QString kProgramTitle = QStringLiteral("Nolv Manager");

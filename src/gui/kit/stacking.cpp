@@ -1,6 +1,8 @@
 #include "gui/kit/stacking.hpp"
 
+#include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace nolv::gui {
 
@@ -16,6 +18,16 @@ void SetTopMost(QWidget* window, bool topMost) {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     if (wasVisible) window->move(pos);
     window->show();
+}
+
+void KeepOwnedWindowsAbove(QWidget* owner, bool topMost, std::int16_t foreViewFlag) {
+    for (QWidget* child : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() || !child->isVisible() || qobject_cast<QMenu*>(child) != nullptr) continue;
+        SetTopMost(child, topMost || foreViewFlag == 1);
+        if (QWindow* handle = child->windowHandle(); handle != nullptr && owner->windowHandle() != nullptr)
+            handle->setTransientParent(owner->windowHandle());
+        child->raise();
+    }
 }
 
 void ApplyAlwaysOnTopRule(QWidget* window, std::int16_t foreViewFlag) { SetTopMost(window, foreViewFlag == 1); }

@@ -1,6 +1,8 @@
 #include "gui/results/result_window.hpp"
 
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,7 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
         QPushButton* clip = MakeClipButton(QString::fromLatin1(r.clipName), headed ? static_cast<QWidget*>(frame) : this);
         row.send = MakeButton(QStringLiteral("Send"), QStringLiteral("cmdSend%1").arg(rows_.size()),
                               headed ? static_cast<QWidget*>(frame) : this);
+        row.clip = clip;
         if (headed) {
             row.heading = MakeHeadingLabel(ToQString(r.heading), QString::fromLatin1(r.headingName), frame);
             grid->addWidget(row.heading, line, 0);
@@ -133,9 +136,21 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
     connect(save_, &QPushButton::clicked, this, &ResultWindow::save);
     besideOk << sendAll_ << save_;
     QPushButton* ok = FinishResultWindow(this, frame, besideOk);
-    // After OK, as they stand.
-    setTabOrder(ok, sendAll_);
-    setTabOrder(sendAll_, save_);
+
+    // Tab runs row by row: message, its Clip and Send, the next row, then OK, Send All, Save.
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const Row& row : rows_) {
+        chain(row.message);
+        chain(row.clip);
+        chain(row.send);
+    }
+    chain(ok);
+    chain(sendAll_);
+    chain(save_);
 }
 
 void ResultWindow::connectOutput(MidiLink* link, Dialogs* dialogs) {
@@ -169,6 +184,36 @@ void ResultWindow::sendAll() {
 
 void ResultWindow::save() {
     if (dialogs_) SaveSheetMessages(this, *dialogs_, sheet_, link_ ? link_->gaps() : midi::SendGaps{});
+}
+
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Buttons that do not take Enter themselves (the Clip buttons) are pressed here.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            close();
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ResultWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 
 void ResultWindow::show(const calc::Sheet& sheet) {

@@ -33,12 +33,19 @@ public:
     // while `link` has a port open and their row holds a message.
     void connectOutput(MidiLink* link, Dialogs* dialogs);
 
+protected:
+    // Escape closes; Enter presses the focused button, or closes from a text box.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The main window takes the focus back, so its shortcuts work at once.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     struct Row {
         QLabel* heading;  // nullptr where the row has none
         QLabel* description;
         QLineEdit* message;
-        QPushButton* send;
+        QPushButton* clip = nullptr;
+        QPushButton* send = nullptr;
     };
 
     void sendRow(int index);

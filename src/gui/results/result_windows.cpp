@@ -1,5 +1,6 @@
 #include "gui/results/result_windows.hpp"
 
+#include "gui/kit/placement.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/results/result_window.hpp"
 
@@ -23,6 +24,7 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
         open = new ResultWindow(owner_, sheet.kind);
         current_ = open;
         open->connectOutput(link_, dialogs_);
+        PlaceWindowBeside(open, owner_);
         ApplyAlwaysOnTopRule(open, foreViewFlag_);
     }
     open->show(sheet);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/language.hpp"
 #include "version/version.hpp"
 #include "gui/shell/main_window.hpp"
 #include "gui/shell/single_instance.hpp"
@@ -37,6 +38,7 @@ int RunApplication(int argc, char* argv[]) {
     QApplication::setApplicationName(kProgramTitle);
     QApplication::setApplicationVersion(QString::fromLatin1(version::kFull));
     QApplication::setDesktopFileName(QStringLiteral("nolv-manager"));
+    ApplyLanguage(app);
 
     // A second copy ends at once, silently, before it reads or writes any setting; it
     // only asks the running copy to show its window. A lock that cannot be taken for any

@@ -11,12 +11,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/kit/placement.hpp"
 #include "gui/kit/stacking.hpp"
 
 namespace nolv::gui {
@@ -31,6 +34,40 @@ QString& FolderOverride() {
 }
 
 constexpr int kFileRole = Qt::UserRole;
+
+// Full-width and half-width forms count as the same letters ("ｸﾘｱ" finds "クリア").
+QString Folded(const QString& text) { return text.normalized(QString::NormalizationForm_KC); }
+
+// Selects the first place where `key` occurs in the browser's page, compared in the
+// folded form. Each piece of the page (a character, with a following half-width sound
+// mark or low surrogate) is folded on its own, so places map back to the page.
+void SelectFolded(QTextBrowser* browser, const QString& key) {
+    const QString wanted = Folded(key);
+    const QString text = browser->document()->toRawText();  // one character per cursor position
+    QString folded;
+    QList<int> start;  // for each folded character, where its piece starts in `text`
+    QList<int> end;    // and where it ends
+    for (int i = 0; i < text.size();) {
+        int length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) length = 2;
+        if (i + length < text.size() && (text.at(i + length) == QChar(0xFF9E) || text.at(i + length) == QChar(0xFF9F)))
+            ++length;
+        const QString piece = Folded(text.mid(i, length));
+        for (int k = 0; k < piece.size(); ++k) {
+            start << i;
+            end << i + length;
+        }
+        folded += piece;
+        i += length;
+    }
+    const int at = folded.indexOf(wanted, 0, Qt::CaseInsensitive);
+    if (at < 0 || wanted.isEmpty()) return;
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(start[at]);
+    cursor.setPosition(end[at + wanted.size() - 1], QTextCursor::KeepAnchor);
+    browser->setTextCursor(cursor);
+    browser->ensureCursorVisible();
+}
 
 }  // namespace
 
@@ -88,6 +125,9 @@ HelpViewer::HelpViewer(QWidget* owner)
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
     resize(800, 580);
+    // Escape closes the viewer from any of its controls.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(contents, &QPushButton::clicked, this, &HelpViewer::showContents);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
@@ -130,7 +170,7 @@ void HelpViewer::load() {
         document.setHtml(QString::fromUtf8(file.readAll()));
         QString title = document.metaInformation(QTextDocument::DocumentTitle);
         if (title.isEmpty()) title = name;
-        pages_.append({name, title, document.toPlainText()});
+        pages_.append({name, Folded(title), title, Folded(document.toPlainText())});
     }
 }
 
@@ -157,10 +197,10 @@ void HelpViewer::showSearch() {
 
 void HelpViewer::search(const QString& key) {
     results_->clear();
-    const QString wanted = key.trimmed();
+    const QString wanted = Folded(key.trimmed());
     for (const Page& page : pages_) {
-        if (wanted.isEmpty() || page.title.contains(wanted, Qt::CaseInsensitive) ||
-            page.text.contains(wanted, Qt::CaseInsensitive)) {
+        if (wanted.isEmpty() || page.foldedTitle.contains(wanted, Qt::CaseInsensitive) ||
+            page.foldedText.contains(wanted, Qt::CaseInsensitive)) {
             auto* item = new QListWidgetItem(page.title, results_);
             item->setData(kFileRole, page.file);
         }
@@ -172,7 +212,7 @@ void HelpViewer::openResult() {
     if (item == nullptr) return;
     browser_->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(item->data(kFileRole).toString())));
     const QString key = searchField_->text().trimmed();
-    if (!key.isEmpty()) browser_->find(key);  // shows the first place the key occurs
+    if (!key.isEmpty()) SelectFolded(browser_, key);  // shows the first place the key occurs
 }
 
 void HelpViewer::bringUp(std::int16_t foreViewFlag) {
@@ -180,6 +220,10 @@ void HelpViewer::bringUp(std::int16_t foreViewFlag) {
         raise();
         activateWindow();
         return;
+    }
+    if (!placed_ && parentWidget() != nullptr) {
+        PlaceWindowBeside(this, parentWidget());
+        placed_ = true;  // later it opens where the user left it
     }
     ApplyAlwaysOnTopRule(this, foreViewFlag);
     activateWindow();

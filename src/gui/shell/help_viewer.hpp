@@ -44,14 +44,16 @@ public:
 private:
     struct Page {
         QString file;
+        QString foldedTitle;  // title and text in NFKC, for the search
         QString title;
-        QString text;
+        QString foldedText;
     };
     void load();
     void openResult();
 
     QString folder_;
     bool found_ = false;
+    bool placed_ = false;
     QList<Page> pages_;
     QTextBrowser* browser_;
     QLineEdit* searchField_;

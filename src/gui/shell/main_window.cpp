@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/calc/sheet.hpp"
 #include "core/midi/port_name.hpp"
@@ -17,6 +21,7 @@
 #include "gui/insertion/insertion_tab.hpp"
 #include "gui/insertion_sub/sub_tab.hpp"
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/placement.hpp"
 #include "gui/kit/settings_file.hpp"
 #include "gui/kit/sheet_source.hpp"
 #include "gui/kit/stacking.hpp"
@@ -60,6 +65,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     auto* calculateButton = Named(new QPushButton(QStringLiteral("&Calculate"), this), "cmbCalculate");
     auto* exitButton = Named(new QPushButton(QStringLiteral("E&xit"), this), "cmbClose");
     calculateButton->setDefault(true);
+    exitButton->setAutoDefault(true);  // Enter presses Exit while it has the focus
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -180,6 +186,13 @@ void MainWindow::startUp() {
     insertionTab_->fillLists();
     setFixedSize(sizeHint());
     ApplyAlwaysOnTopRule(this, foreViewFlag_);
+    // The tool warnings are centred over this window: wait until the window system
+    // has placed and shown it (briefly; a window that never shows is not waited for).
+    const QDeadlineTimer deadline(2000);
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
     tools_->setUp(numoraAction_, sequencerAction_);
 
     const settings::IniFile ini = AppSettings();
@@ -234,6 +247,16 @@ void MainWindow::toggleAudition(bool on) {
     WriteSetting(this, dialogs_, settings::kMidiAudition, settings::AuditionText(on));
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        calculate();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::toggleForeView() {
     // QAction has already flipped the mark; the confirmation decides.
     const bool wasOn = !foreViewAction_->isChecked();
@@ -246,6 +269,7 @@ void MainWindow::toggleForeView() {
     const bool on = !wasOn;
     WriteSetting(this, dialogs_, settings::kForeView, settings::ForeViewText(on));
     SetTopMost(this, on);
+    KeepOwnedWindowsAbove(this, on, foreViewFlag_);
     foreViewAction_->setChecked(on);
 }
 
@@ -256,6 +280,7 @@ void MainWindow::peekClipboard() {
 void MainWindow::decodeClipboard() {
     auto* window = new DecodeWindow(this);
     window->showDecoded(QApplication::clipboard()->text());
+    PlaceWindowBeside(window, this);
     ApplyAlwaysOnTopRule(window, foreViewFlag_);
 }
 

@@ -40,6 +40,10 @@ public:
     // not be opened, empty on success.
     QString chooseMidiPort(const std::optional<midi::PortInfo>& port);
 
+protected:
+    // Enter runs Calculate from any control that does not take Enter itself.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildMenus();
     void toggleForeView();

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/placement.hpp"
 #include "gui/kit/settings_file.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/shell/tools.hpp"
@@ -162,6 +163,7 @@ ToolChooser::ToolChooser(QWidget* parent, Dialogs& dialogs)
 }
 
 void ToolChooser::showFirstTime(std::int16_t foreViewFlag) {
+    if (parentWidget() != nullptr) PlaceWindowBeside(this, parentWidget());
     ApplyAlwaysOnTopRule(this, foreViewFlag);
     raise();
     activateWindow();

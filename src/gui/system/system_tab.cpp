@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "gui/kit/value_scroll_bar.hpp"
 #include "gui/kit/widget_util.hpp"
 
 namespace nolv::gui {
@@ -63,10 +64,7 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     macroList_->setMaxVisibleItems(10);
     paramList_->setMaxVisibleItems(10);
 
-    valueBar_ = Named(new QScrollBar(Qt::Horizontal, this), "scrSys");
-    valueBar_->setSingleStep(1);
-    valueBar_->setPageStep(1);
-    valueBar_->setFocusPolicy(Qt::StrongFocus);  // arrow keys move the value
+    valueBar_ = Named(new ValueScrollBar(this), "scrSys");
     valueText_ = Named(new QLabel(this), "lblSysPara");
     valueText_->setTextFormat(Qt::PlainText);
     // Wide enough for the longest value text, so the row does not jump.
