@@ -1,0 +1,154 @@
+#pragma once
+// A real MIDI path for tests: a private JACK server with the dummy backend (no
+// sound card, no real-time; Debian package jackd2) and an input port of the
+// test's own that records what arrives.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <rtmidi/RtMidi.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/midi_output.hpp"
+
+namespace nolv::test {
+
+class PrivateJackServer {
+public:
+    // A server name of this run's own, so nothing else running on the machine is
+    // touched; clients of this process (RtMidi's included) talk to it.
+    PrivateJackServer() {
+        name_ = QString("nolv-test-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+        qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+    }
+    ~PrivateJackServer() {
+        stop();
+        removeLeftovers();
+    }
+
+    const QString& name() const { return name_; }
+    QByteArray output() { return process_.readAll(); }
+
+    // Starts jackd and waits until the program's port listing reaches it.
+    bool start() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("JACK_DEFAULT_SERVER", name_);
+        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes with the test, even if the test crashes.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process_.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+        if (!process_.waitForStarted(5000)) return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (process_.state() != QProcess::Running) return false;
+            bool jackUp = true;
+            for (const QString& problem : midi::ListOutputPorts().problems)
+                if (problem.startsWith("JACK")) jackUp = false;
+            if (jackUp) return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    void stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Semaphores of clients whose server stopped under them stay behind; they are
+    // named after this run's server, so only ours are removed.
+    void removeLeftovers() {
+        const QString ours = "_" + name_ + "_";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
+            if (QString::fromStdString(entry.path().filename().string()).contains(ours))
+                std::filesystem::remove(entry.path(), ec);
+    }
+
+private:
+    QString name_;
+    QProcess process_;
+};
+
+// One received message and the time since the previous one, as RtMidi measures it.
+struct Received {
+    midi::Message bytes;
+    double delta = 0;  // seconds
+};
+
+// The test's own JACK input port "nolv-test:in", system-exclusive messages included.
+class TestInput {
+public:
+    static midi::PortInfo Port() { return {"nolv-test:in", midi::MidiSystem::Jack}; }
+
+    void open() {
+        error_.clear();
+        in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "nolv-test");
+        in_->setErrorCallback(
+            [](RtMidiError::Type, const std::string& text, void* sink) { *static_cast<std::string*>(sink) = text; },
+            &error_);
+        in_->ignoreTypes(false, true, true);  // deliver system-exclusive messages
+        in_->openVirtualPort("in");
+    }
+    void close() { in_.reset(); }
+    bool isOpen() const { return in_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Up to `count` messages, waiting at most timeoutMs for them.
+    QList<Received> receive(int count, int timeoutMs = 3000) {
+        QList<Received> got;
+        if (!in_) return got;
+        QElapsedTimer waited;
+        waited.start();
+        while (got.size() < count && waited.elapsed() < timeoutMs) {
+            std::vector<unsigned char> bytes;
+            const double delta = in_->getMessage(&bytes);
+            if (bytes.empty())
+                QTest::qWait(2);
+            else
+                got.append({midi::Message(bytes.begin(), bytes.end()), delta});
+        }
+        return got;
+    }
+
+    // Everything that arrives until nothing more has come for quietMs.
+    QList<Received> receiveUntilQuiet(int quietMs = 300) {
+        QList<Received> got;
+        if (!in_) return got;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < quietMs) {
+            std::vector<unsigned char> bytes;
+            const double delta = in_->getMessage(&bytes);
+            if (bytes.empty()) {
+                QTest::qWait(2);
+                continue;
+            }
+            got.append({midi::Message(bytes.begin(), bytes.end()), delta});
+            quiet.restart();
+        }
+        return got;
+    }
+
+private:
+    std::unique_ptr<RtMidiIn> in_;
+    std::string error_;
+};
+
+}  // namespace nolv::test
