@@ -97,6 +97,8 @@ private slots:
         row("mnuNumora", QStringLiteral("&16進数変換ツール"), QKeySequence(QStringLiteral("F12")));
         row("mnuSequancer", QStringLiteral("ｼｰｹﾝｻｰ"), QKeySequence(QStringLiteral("Shift+F12")));
         row("mnuKorvex", QStringLiteral("&Korvex"));
+        row("mnuMidiPort", QStringLiteral("MIDI 出力先…"));
+        row("mnuMidiAudition", QStringLiteral("値の変更を送信"));
         row("mnuDelINI", QStringLiteral("設定ﾌｧｲﾙ の削除"));
         row("MenuHelp", QStringLiteral("ﾍﾙﾌﾟ（&H）"));
         row("mnuHelpContents", QStringLiteral("項目の表示（&C）"), QKeySequence(QStringLiteral("F1")));
@@ -130,7 +132,8 @@ private slots:
         QCOMPARE(names(find<QMenu>("menuEffect")->actions()),
                  (QStringList{"MenuSysEFX", "MenuSystemEFX", "manuSub"}));
         QCOMPARE(names(find<QMenu>("menuView")->actions()),
-                 (QStringList{"menuForeView", "mnuTool", "kugiri1", "mnuDelINI"}));
+                 (QStringList{"menuForeView", "mnuTool", "kugiriMidi", "mnuMidiPort", "mnuMidiAudition", "kugiri1",
+                              "mnuDelINI"}));
         QCOMPARE(names(find<QMenu>("mnuTool")->actions()), (QStringList{"mnuNumora", "mnuSequancer", "mnuKorvex"}));
         QCOMPARE(names(find<QMenu>("MenuHelp")->actions()),
                  (QStringList{"mnuHelpContents", "manuHelpSearch", "kugiri4", "MenuVer"}));

@@ -2,17 +2,11 @@
 // (no sound card, no real-time), an input port of the test's own, and the output,
 // sender and auditioner under test connected to it.
 
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
 
-#include <rtmidi/RtMidi.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,8 +14,10 @@
 
 #include "midi/midi_output.hpp"
 #include "midi/midi_sender.hpp"
+#include "support/jack_server.hpp"
 
 using namespace nolv::midi;
+using nolv::test::Received;
 
 namespace {
 
@@ -55,11 +51,6 @@ QByteArray StderrOf(F run) {
     return capture.readAll();
 }
 
-struct Received {
-    Message bytes;
-    double delta = 0;   // seconds since the previous message, as RtMidi measures it
-};
-
 }  // namespace
 
 class TstMidiPort : public QObject {
@@ -79,112 +70,32 @@ private slots:
     void reportsAServerThatStopped();
 
 private:
-    bool startServer();
     void stopServer();
-    void openReceiver();
-    QList<Received> receive(int count, int timeoutMs = 3000);
-    QList<Received> receiveUntilQuiet(int quietMs = 300);
+    void openReceiver() { input_.open(); }
+    QList<Received> receive(int count, int timeoutMs = 3000) { return input_.receive(count, timeoutMs); }
+    QList<Received> receiveUntilQuiet(int quietMs = 300) { return input_.receiveUntilQuiet(quietMs); }
 
-    QString serverName_;
-    QProcess server_;
-    std::unique_ptr<RtMidiIn> receiver_;
-    std::string receiverError_;
+    std::unique_ptr<nolv::test::PrivateJackServer> server_;
+    nolv::test::TestInput input_;
     PortInfo port_;
 };
 
-bool TstMidiPort::startServer() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("JACK_DEFAULT_SERVER", serverName_);
-    env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-    server_.setProcessEnvironment(env);
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    // The server goes with the test, even if the test crashes.
-    server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    server_.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
-    if (!server_.waitForStarted(5000)) return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-        if (server_.state() != QProcess::Running) return false;
-        bool jackUp = true;
-        for (const QString& problem : ListOutputPorts().problems)
-            if (problem.startsWith("JACK")) jackUp = false;
-        if (jackUp) return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
 void TstMidiPort::stopServer() {
-    receiver_.reset();
-    if (server_.state() == QProcess::NotRunning) return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-}
-
-void TstMidiPort::openReceiver() {
-    receiver_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "nolv-test");
-    receiver_->setErrorCallback(
-        [](RtMidiError::Type, const std::string& text, void* sink) { *static_cast<std::string*>(sink) = text; },
-        &receiverError_);
-    receiver_->ignoreTypes(false, true, true);   // deliver system-exclusive messages
-    receiver_->openVirtualPort("in");
-}
-
-QList<Received> TstMidiPort::receive(int count, int timeoutMs) {
-    QList<Received> got;
-    QElapsedTimer waited;
-    waited.start();
-    while (got.size() < count && waited.elapsed() < timeoutMs) {
-        std::vector<unsigned char> bytes;
-        const double delta = receiver_->getMessage(&bytes);
-        if (bytes.empty())
-            QTest::qWait(2);
-        else
-            got.append({Message(bytes.begin(), bytes.end()), delta});
-    }
-    return got;
-}
-
-// Everything that arrives until nothing more has come for quietMs.
-QList<Received> TstMidiPort::receiveUntilQuiet(int quietMs) {
-    QList<Received> got;
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < quietMs) {
-        std::vector<unsigned char> bytes;
-        const double delta = receiver_->getMessage(&bytes);
-        if (bytes.empty()) {
-            QTest::qWait(2);
-            continue;
-        }
-        got.append({Message(bytes.begin(), bytes.end()), delta});
-        quiet.restart();
-    }
-    return got;
+    input_.close();
+    server_->stop();
 }
 
 void TstMidiPort::initTestCase() {
-    // A server of this run's own, so nothing else running on the machine is touched.
-    serverName_ = QString("nolv-test-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
-    qputenv("JACK_DEFAULT_SERVER", serverName_.toUtf8());
-    QVERIFY2(startServer(), qPrintable("jackd (Debian package jackd2) did not start: " + server_.readAll()));
+    server_ = std::make_unique<nolv::test::PrivateJackServer>();
+    QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
     openReceiver();
-    QVERIFY2(receiverError_.empty(), receiverError_.c_str());
-    port_ = {"nolv-test:in", MidiSystem::Jack};
+    QVERIFY2(input_.error().empty(), input_.error().c_str());
+    port_ = nolv::test::TestInput::Port();
 }
 
 void TstMidiPort::cleanupTestCase() {
     stopServer();
-    // Semaphores of clients whose server stopped under them stay behind; they are
-    // named after this run's server, so only ours are removed.
-    const QString ours = "_" + serverName_ + "_";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
-        if (QString::fromStdString(entry.path().filename().string()).contains(ours)) std::filesystem::remove(entry.path(), ec);
+    server_.reset();
 }
 
 void TstMidiPort::listsTheTestPort() {
@@ -281,7 +192,7 @@ void TstMidiPort::reportsAPortThatWentAway() {
     MidiSender sender(output);
     QSignalSpy failed(&sender, &MidiSender::failed);
     QSignalSpy finished(&sender, &MidiSender::finished);
-    receiver_.reset();   // the port goes away
+    input_.close();   // the port goes away
     sender.send({kReverbMacro, kChorusMacro});
     QVERIFY(failed.wait(2000));
     QCOMPARE(failed.count(), 1);

@@ -25,6 +25,14 @@ public:
         return answers.isEmpty() ? true : answers.takeFirst();
     }
 
+    // Answers file dialogs from `savePaths` (cancelled when empty), choosing
+    // `saveFilter` when it is set.
+    QString saveFileName(QWidget*, const QString&, const QString& filters, QString* selectedFilter) override {
+        offeredFilters = filters;
+        if (selectedFilter && !saveFilter.isEmpty()) *selectedFilter = saveFilter;
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+
     QStringList captions() const {
         QStringList list;
         for (const Shown& box : shown) list << box.caption;
@@ -39,6 +47,9 @@ public:
     int beeps = 0;
     QList<Shown> shown;
     QList<bool> answers;  // answers to the next boxes; OK/Yes when empty
+    QStringList savePaths;
+    QString saveFilter;
+    QString offeredFilters;
 };
 
 }  // namespace nolv::test

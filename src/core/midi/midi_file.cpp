@@ -59,4 +59,23 @@ std::vector<std::uint8_t> StandardMidiFileBytes(const std::vector<Message>& mess
     return out;
 }
 
+std::optional<FileForm> FileFormOfName(std::string_view fileName) {
+    auto endsWith = [fileName](std::string_view ext) {
+        if (fileName.size() <= ext.size()) return false;
+        const std::string_view tail = fileName.substr(fileName.size() - ext.size());
+        for (std::size_t i = 0; i < ext.size(); ++i) {
+            const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+            if (c != ext[i]) return false;
+        }
+        return true;
+    };
+    if (endsWith(".syx")) return FileForm::Syx;
+    if (endsWith(".mid") || endsWith(".midi")) return FileForm::Mid;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> FileBytes(FileForm form, const std::vector<Message>& messages, const SendGaps& gaps) {
+    return form == FileForm::Syx ? SysexFileBytes(messages) : StandardMidiFileBytes(messages, gaps);
+}
+
 }  // namespace nolv::midi

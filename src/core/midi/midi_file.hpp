@@ -3,6 +3,8 @@
 // Standard MIDI File any sequencer imports.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/midi/send_schedule.hpp"
@@ -24,5 +26,15 @@ std::vector<std::uint8_t> SysexFileBytes(const std::vector<Message>& messages);
 // end with F7; otherwise std::invalid_argument is thrown.
 std::vector<std::uint8_t> StandardMidiFileBytes(const std::vector<Message>& messages,
                                                 const SendGaps& gaps = {});
+
+// The two file forms a message list is saved in.
+enum class FileForm : std::uint8_t { Syx, Mid };
+
+// The form a file name asks for by its extension (.syx; .mid or .midi; any case);
+// nullopt for any other name.
+std::optional<FileForm> FileFormOfName(std::string_view fileName);
+
+// The file's bytes in that form.
+std::vector<std::uint8_t> FileBytes(FileForm form, const std::vector<Message>& messages, const SendGaps& gaps = {});
 
 }  // namespace nolv::midi

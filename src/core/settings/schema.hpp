@@ -5,12 +5,17 @@
 //   [Main]       ForeView  "1" always on top, "0" not; absent until first changed
 //   [Sequencer]  Name, Path  the user's sequencer: menu caption and program file
 //   [Korvex]     Name, Path  the external editor
+//   [Midi]       Port, System  the chosen MIDI output ("ALSA" or "JACK"); absent: none
+//                Audition  "1" every value change is sent at once, "0" not
+//                GapMs, ResetGapMs  milliseconds between messages sent together
+//                (20 and 50 when absent)
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "core/midi/send_schedule.hpp"
 #include "core/settings/ini.hpp"
 
 namespace nolv::settings {
@@ -54,5 +59,25 @@ inline std::int16_t ReadForeView(const IniFile& ini) {
 }
 
 inline std::string_view ForeViewText(bool on) { return on ? "1" : "0"; }
+
+inline constexpr Key kMidiPort{"Midi", "Port"};
+inline constexpr Key kMidiSystem{"Midi", "System"};
+inline constexpr Key kMidiAudition{"Midi", "Audition"};
+inline constexpr Key kMidiGap{"Midi", "GapMs"};
+inline constexpr Key kMidiResetGap{"Midi", "ResetGapMs"};
+
+// A gap as stored, held to 0..1000 ms so a typo cannot stall sending for minutes.
+constexpr int GapFrom(long long stored) { return stored < 0 ? 0 : stored > 1000 ? 1000 : static_cast<int>(stored); }
+
+static_assert(GapFrom(-5) == 0 && GapFrom(20) == 20 && GapFrom(99999) == 1000);
+
+inline midi::SendGaps ReadSendGaps(const IniFile& ini) {
+    const midi::SendGaps defaults;
+    return {GapFrom(ini.ReadInt(kMidiGap.section, kMidiGap.name, defaults.normalMs)),
+            GapFrom(ini.ReadInt(kMidiResetGap.section, kMidiResetGap.name, defaults.afterResetMs))};
+}
+
+inline bool ReadAudition(const IniFile& ini) { return ini.ReadInt(kMidiAudition.section, kMidiAudition.name, 0) == 1; }
+inline std::string_view AuditionText(bool on) { return on ? "1" : "0"; }
 
 }  // namespace nolv::settings

@@ -113,31 +113,37 @@ void InsertionTab::fillLists() {
 void InsertionTab::onCategoryChosen(int index) {
     model_.SelectCategory(index);
     refresh();
+    hear(calc::InsertionEdit::Category);
 }
 
 void InsertionTab::onTypeChosen(int index) {
     model_.SelectType(index);
     refresh();
+    hear(calc::InsertionEdit::Type);
 }
 
 void InsertionTab::onParamChosen(int index) {
     model_.SelectParam(index);
     refresh();
+    hear(calc::InsertionEdit::Param);
 }
 
 void InsertionTab::onValueChanged(int value) {
     model_.SetValue(value);
     refresh();
+    hear(calc::InsertionEdit::Value);
 }
 
 void InsertionTab::onPartChanged(int part) {
     model_.SetPart(part);
     refresh();
+    hear(calc::InsertionEdit::Part);
 }
 
 void InsertionTab::onAssignToggled() {
     model_.SetAssignOn(assignOn_->isChecked());
     refresh();
+    hear(calc::InsertionEdit::Assign);
 }
 
 void InsertionTab::refresh() {
@@ -162,6 +168,10 @@ void InsertionTab::refresh() {
     partSlider_->setValue(m.part());
     partText_->setText(ToQString(m.partCaption()));
     (m.assignOn() ? assignOn_ : assignOff_)->setChecked(true);
+}
+
+void InsertionTab::hear(calc::InsertionEdit edit) {
+    if (const auto message = calc::InsertionAudition(model_, edit)) emit valueMessage(*message);
 }
 
 }  // namespace nolv::gui

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/insertion/model.hpp"
+#include "core/calc/audition.hpp"
 #include "gui/kit/sheet_source.hpp"
 
 class QComboBox;
@@ -26,6 +27,10 @@ public:
     const insertion::InsertionModel& model() const { return model_; }
     calc::Sheet sheet() const override { return calc::InsertionSheet(model_); }
 
+signals:
+    // A value changed: the message that sets it on the module.
+    void valueMessage(const std::vector<std::uint8_t>& message);
+
 private:
     void onCategoryChosen(int index);
     void onTypeChosen(int index);
@@ -34,6 +39,7 @@ private:
     void onPartChanged(int part);
     void onAssignToggled();
     void refresh();
+    void hear(calc::InsertionEdit edit);
 
     insertion::InsertionModel model_;
 

@@ -111,33 +111,39 @@ SubTab::SubTab(QWidget* parent) : QWidget(parent) {
 void SubTab::onTargetChosen(int index) {
     model_.SelectTarget(index);
     refresh();
+    hear(calc::SubEdit::Target);
 }
 
 void SubTab::onLevelChanged(int value) {
     model_.SetLevel(value);
     refresh();
+    hear(calc::SubEdit::Level);
 }
 
 void SubTab::onControlToggled(int id, bool checked) {
     if (!checked) return;
     model_.SelectControl(id);
     refresh();
+    hear(calc::SubEdit::Control);
 }
 
 void SubTab::onSourceChosen(int index) {
     model_.SelectSource(index);
     refresh();
+    hear(calc::SubEdit::Source);
 }
 
 void SubTab::onDepthChanged(int value) {
     model_.SetDepth(value);
     refresh();
+    hear(calc::SubEdit::Depth);
 }
 
 void SubTab::onSendEqToggled(int id, bool checked) {
     if (!checked) return;
     model_.SetSendEqOn(id == kSendEqOnId);
     refresh();
+    hear(calc::SubEdit::SendEq);
 }
 
 void SubTab::refresh() {
@@ -151,6 +157,10 @@ void SubTab::refresh() {
     depthBar_->setValue(model_.depth());
     depthText_->setText(ToQString(model_.depthCaption()));
     sendEqGroup_->button(model_.sendEqOn() ? kSendEqOnId : kSendEqOffId)->setChecked(true);
+}
+
+void SubTab::hear(calc::SubEdit edit) {
+    if (const auto message = calc::SubAudition(model_, edit)) emit valueMessage(*message);
 }
 
 }  // namespace nolv::gui

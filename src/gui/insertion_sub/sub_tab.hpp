@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/insertion_sub/sub_model.hpp"
+#include "core/calc/audition.hpp"
 #include "gui/kit/sheet_source.hpp"
 
 class QButtonGroup;
@@ -24,6 +25,10 @@ public:
     const insertion_sub::SubModel& model() const { return model_; }
     calc::Sheet sheet() const override { return calc::SubSheet(model_); }
 
+signals:
+    // A value changed: the message that sets it on the module.
+    void valueMessage(const std::vector<std::uint8_t>& message);
+
 private:
     void onTargetChosen(int index);
     void onLevelChanged(int value);
@@ -32,6 +37,7 @@ private:
     void onDepthChanged(int value);
     void onSendEqToggled(int id, bool checked);
     void refresh();
+    void hear(calc::SubEdit edit);
 
     insertion_sub::SubModel model_;
 

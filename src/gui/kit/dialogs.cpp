@@ -1,6 +1,7 @@
 #include "gui/kit/dialogs.hpp"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace nolv::gui {
@@ -26,6 +27,13 @@ bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text
     }
     const int answer = box.exec();
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+QString Dialogs::saveFileName(QWidget*, const QString&, const QString&, QString*) { return {}; }
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+                                QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, selectedFilter);
 }
 
 }  // namespace nolv::gui

@@ -19,6 +19,12 @@ public:
     virtual bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                      Buttons buttons) = 0;
 
+    // Asks for the name of a file to save. `filters` as QFileDialog takes them
+    // ("Name (*.ext);;…"); `selectedFilter` holds the filter shown first and receives
+    // the one the user chose. An empty name: cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+                                 QString* selectedFilter);
+
     // A plain OK box; the answer does not matter.
     void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::None) {
         ask(parent, caption, text, icon, Buttons::Ok);
@@ -31,6 +37,8 @@ public:
     void beep() override;
     bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
              Buttons buttons) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+                         QString* selectedFilter) override;
 };
 
 // The program title, the caption of every message box unless stated otherwise.

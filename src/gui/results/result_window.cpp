@@ -11,8 +11,11 @@
 #include <span>
 #include <string_view>
 
+#include "core/calc/audition.hpp"
 #include "gui/kit/widget_util.hpp"
+#include "gui/midi/midi_link.hpp"
 #include "gui/results/result_style.hpp"
+#include "gui/results/sheet_file.hpp"
 
 namespace nolv::gui {
 
@@ -67,7 +70,19 @@ constexpr std::string_view kSystemMessageAtStart = "F0 41 10 42 12 ** ** ** ** *
 
 }  // namespace
 
-ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullptr), kind_(kind) {
+namespace {
+
+QPushButton* MakeButton(const QString& caption, const QString& objectName, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setEnabled(false);  // until a sheet and an output are there
+    return button;
+}
+
+}  // namespace
+
+ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullptr), kind_(kind), sheet_{kind, {}} {
     const WindowLayout& layout = LayoutOf(kind);
     SetUpResultWindow(this, owner);
     setObjectName(QString::fromLatin1(layout.windowName));
@@ -83,14 +98,17 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
     int line = 0;
     for (const RowLayout& r : layout.rows) {
         Row row{nullptr, MakeDescriptionLabel(QString::fromLatin1(r.descriptionName), frame),
-                MakeMessageBox(QString::fromLatin1(r.messageName), frame)};
+                MakeMessageBox(QString::fromLatin1(r.messageName), frame), nullptr};
         QPushButton* clip = MakeClipButton(QString::fromLatin1(r.clipName), headed ? static_cast<QWidget*>(frame) : this);
+        row.send = MakeButton(QStringLiteral("Send"), QStringLiteral("cmdSend%1").arg(rows_.size()),
+                              headed ? static_cast<QWidget*>(frame) : this);
         if (headed) {
             row.heading = MakeHeadingLabel(ToQString(r.heading), QString::fromLatin1(r.headingName), frame);
             grid->addWidget(row.heading, line, 0);
             grid->addWidget(row.description, line, 1);
             grid->addWidget(row.message, line + 1, 0, 1, 2);
             grid->addWidget(clip, line + 1, 2);
+            grid->addWidget(row.send, line + 1, 3);
             line += 2;
         } else {
             row.description->setText(ToQString(kSystemDescriptionAtStart));
@@ -98,15 +116,59 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
             single->addWidget(row.description);
             single->addWidget(row.message);
             besideOk.append(clip);
+            besideOk.append(row.send);
         }
         QLineEdit* message = row.message;
         const bool clearFirst = layout.clipClearsFirst;
         connect(clip, &QPushButton::clicked, message,
                 [message, clearFirst] { CopyToClipboard(message->text(), clearFirst); });
+        const int index = static_cast<int>(rows_.size());
+        connect(row.send, &QPushButton::clicked, this, [this, index] { sendRow(index); });
         rows_.append(row);
     }
     if (grid) grid->setColumnStretch(1, 1);
-    FinishResultWindow(this, frame, besideOk);
+    sendAll_ = MakeButton(QStringLiteral("Send All"), QStringLiteral("cmdSendAll"), this);
+    save_ = MakeButton(QStringLiteral("保存…"), QStringLiteral("cmdSave"), this);
+    connect(sendAll_, &QPushButton::clicked, this, &ResultWindow::sendAll);
+    connect(save_, &QPushButton::clicked, this, &ResultWindow::save);
+    besideOk << sendAll_ << save_;
+    QPushButton* ok = FinishResultWindow(this, frame, besideOk);
+    // After OK, as they stand.
+    setTabOrder(ok, sendAll_);
+    setTabOrder(sendAll_, save_);
+}
+
+void ResultWindow::connectOutput(MidiLink* link, Dialogs* dialogs) {
+    link_ = link;
+    dialogs_ = dialogs;
+    if (link_) connect(link_, &MidiLink::openChanged, this, &ResultWindow::updateButtons);
+    updateButtons();
+}
+
+void ResultWindow::updateButtons() {
+    const bool open = link_ && link_->isOpen();
+    bool any = false;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const bool ok = static_cast<std::size_t>(i) < sheet_.rows.size() && sheet_.rows[static_cast<std::size_t>(i)].ok;
+        rows_[i].send->setEnabled(open && ok);
+        any = any || ok;
+    }
+    sendAll_->setEnabled(open && any);
+    save_->setEnabled(dialogs_ && any);
+}
+
+void ResultWindow::sendRow(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!link_ || i >= sheet_.rows.size() || !sheet_.rows[i].ok) return;
+    link_->send({sheet_.rows[i].bytes()});
+}
+
+void ResultWindow::sendAll() {
+    if (link_) link_->send(calc::SheetMessages(sheet_));
+}
+
+void ResultWindow::save() {
+    if (dialogs_) SaveSheetMessages(this, *dialogs_, sheet_, link_ ? link_->gaps() : midi::SendGaps{});
 }
 
 void ResultWindow::show(const calc::Sheet& sheet) {
@@ -119,6 +181,8 @@ void ResultWindow::show(const calc::Sheet& sheet) {
         to.message->setText(ToQString(from.message));
         to.message->setCursorPosition(0);
     }
+    sheet_ = sheet;
+    updateButtons();
 }
 
 }  // namespace nolv::gui

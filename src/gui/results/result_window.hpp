@@ -11,8 +11,12 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace nolv::gui {
+
+class Dialogs;
+class MidiLink;
 
 class ResultWindow : public QWidget {
     Q_OBJECT
@@ -25,15 +29,30 @@ public:
     void show(const calc::Sheet& sheet);
     using QWidget::show;
 
+    // Gives the window its "Send", "Send All" and "保存…": Send buttons are enabled
+    // while `link` has a port open and their row holds a message.
+    void connectOutput(MidiLink* link, Dialogs* dialogs);
+
 private:
     struct Row {
         QLabel* heading;  // nullptr where the row has none
         QLabel* description;
         QLineEdit* message;
+        QPushButton* send;
     };
+
+    void sendRow(int index);
+    void sendAll();
+    void save();
+    void updateButtons();
 
     calc::SheetKind kind_;
     QList<Row> rows_;
+    calc::Sheet sheet_;
+    QPushButton* sendAll_ = nullptr;
+    QPushButton* save_ = nullptr;
+    MidiLink* link_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
 };
 
 }  // namespace nolv::gui

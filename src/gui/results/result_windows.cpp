@@ -22,6 +22,7 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
         if (open) open->close();
         open = new ResultWindow(owner_, sheet.kind);
         current_ = open;
+        open->connectOutput(link_, dialogs_);
         ApplyAlwaysOnTopRule(open, foreViewFlag_);
     }
     open->show(sheet);

@@ -11,6 +11,8 @@
 
 namespace nolv::gui {
 
+class Dialogs;
+class MidiLink;
 class ResultWindow;
 
 class ResultWindows : public QObject {
@@ -26,7 +28,15 @@ public:
 
     QWidget* current() const;
 
+    // Where the windows send and save their messages (see ResultWindow::connectOutput).
+    void setOutput(MidiLink* link, Dialogs* dialogs) {
+        link_ = link;
+        dialogs_ = dialogs;
+    }
+
 private:
+    MidiLink* link_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
     QWidget* owner_;
     const std::int16_t& foreViewFlag_;
     QPointer<ResultWindow> current_;

@@ -8,9 +8,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/calc/sheet.hpp"
+#include "core/midi/port_name.hpp"
 #include "core/settings/schema.hpp"
 #include "gui/insertion/insertion_tab.hpp"
 #include "gui/insertion_sub/sub_tab.hpp"
@@ -19,6 +21,8 @@
 #include "gui/kit/sheet_source.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/kit/widget_util.hpp"
+#include "gui/midi/midi_link.hpp"
+#include "gui/midi/port_chooser.hpp"
 #include "gui/results/result_windows.hpp"
 #include "gui/shell/clipboard_peek.hpp"
 #include "gui/shell/decode_window.hpp"
@@ -35,15 +39,23 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs),
       results_(new ResultWindows(this, foreViewFlag_)),
+      midi_(new MidiLink(dialogs, this)),
       tools_(new ToolsController(this, dialogs)),
       tabs_(Named(new QTabWidget(this), "SSTab1")),
       insertionTab_(new InsertionTab(tabs_)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kProgramTitle);
 
+    midi_->setParent(this);
+    results_->setOutput(midi_, &dialogs_);
+    auto* systemTab = new SystemTab(tabs_);
+    auto* subTab = new SubTab(tabs_);
     tabs_->addTab(insertionTab_, QStringLiteral("&Insertion"));
-    tabs_->addTab(new SystemTab(tabs_), QStringLiteral("&System"));
-    tabs_->addTab(new SubTab(tabs_), QStringLiteral("Ins.Sub"));
+    tabs_->addTab(systemTab, QStringLiteral("&System"));
+    tabs_->addTab(subTab, QStringLiteral("Ins.Sub"));
+    connect(insertionTab_, &InsertionTab::valueMessage, midi_, &MidiLink::hear);
+    connect(systemTab, &SystemTab::valueMessage, midi_, &MidiLink::hear);
+    connect(subTab, &SubTab::valueMessage, midi_, &MidiLink::hear);
     tabs_->setCurrentIndex(0);
     auto* calculateButton = Named(new QPushButton(QStringLiteral("&Calculate"), this), "cmbCalculate");
     auto* exitButton = Named(new QPushButton(QStringLiteral("E&xit"), this), "cmbClose");
@@ -136,6 +148,12 @@ void MainWindow::buildMenus() {
     numoraAction_ = add(tool, {"mnuNumora", QStringLiteral("&16進数変換ツール"), QKeySequence(Qt::Key_F12)});
     sequencerAction_ = add(tool, {"mnuSequancer", QStringLiteral("ｼｰｹﾝｻｰ"), QKeySequence(Qt::SHIFT | Qt::Key_F12)});
     QAction* korvexAction = add(tool, {"mnuKorvex", QStringLiteral("&Korvex")});
+    separator(view, "kugiriMidi");
+    connect(add(view, {"mnuMidiPort", QStringLiteral("MIDI 出力先…")}), &QAction::triggered, this,
+            &MainWindow::openMidiChooser);
+    auditionAction_ = add(view, {"mnuMidiAudition", QStringLiteral("値の変更を送信")});
+    auditionAction_->setCheckable(true);
+    connect(auditionAction_, &QAction::triggered, this, &MainWindow::toggleAudition);
     separator(view, "kugiri1");
     QAction* deleteSettingsAction = add(view, {"mnuDelINI", QStringLiteral("設定ﾌｧｲﾙ の削除")});
     connect(numoraAction_, &QAction::triggered, tools_, &ToolsController::startNumora);
@@ -163,6 +181,57 @@ void MainWindow::startUp() {
     setFixedSize(sizeHint());
     ApplyAlwaysOnTopRule(this, foreViewFlag_);
     tools_->setUp(numoraAction_, sequencerAction_);
+
+    const settings::IniFile ini = AppSettings();
+    midi_->setGaps(settings::ReadSendGaps(ini));
+    midi_->setAuditionOn(settings::ReadAudition(ini));
+    auditionAction_->setChecked(midi_->auditionOn());
+    // Asking the MIDI systems takes a moment; the window is up first.
+    QTimer::singleShot(0, this, &MainWindow::restoreMidiPort);
+}
+
+void MainWindow::restoreMidiPort() {
+    const settings::IniFile ini = AppSettings();
+    const QString name = QString::fromStdString(settings::Read(ini, settings::kMidiPort));
+    if (name.isEmpty()) return;
+    const bool jack = settings::Read(ini, settings::kMidiSystem) == "JACK";
+    const midi::MidiSystem system = jack ? midi::MidiSystem::Jack : midi::MidiSystem::Alsa;
+    const QList<midi::PortInfo> ports = midi::ListOutputPorts().ports;
+    std::optional<midi::PortInfo> found;
+    for (const midi::PortInfo& port : ports)
+        if (port.system == system && port.name == name) found = port;
+    for (const midi::PortInfo& port : ports)
+        if (!found && port.system == system &&
+            midi::SamePort(name.toStdString(), port.name.toStdString(), system == midi::MidiSystem::Alsa))
+            found = port;
+    if (!found) {
+        midiNotice_ = QStringLiteral("前回の MIDI 出力先「%1」(%2) が見つかりません。").arg(name, midi::SystemName(system));
+        return;
+    }
+    if (!midi_->choose(*found)) midiNotice_ = midi_->errorText();
+}
+
+void MainWindow::openMidiChooser() {
+    std::optional<midi::PortInfo> current = midi_->port();
+    auto* chooser = new PortChooser(
+        this, [this](const std::optional<midi::PortInfo>& port) { return chooseMidiPort(port); }, current,
+        midiNotice_);
+    midiNotice_.clear();
+    chooser->open();
+}
+
+QString MainWindow::chooseMidiPort(const std::optional<midi::PortInfo>& port) {
+    if (!midi_->choose(port)) return midi_->errorText();
+    const std::string name = port ? port->name.toStdString() : std::string();
+    const std::string system = port ? midi::SystemName(port->system).toStdString() : std::string();
+    if (WriteSetting(this, dialogs_, settings::kMidiPort, name))
+        WriteSetting(this, dialogs_, settings::kMidiSystem, system);
+    return {};
+}
+
+void MainWindow::toggleAudition(bool on) {
+    midi_->setAuditionOn(on);
+    WriteSetting(this, dialogs_, settings::kMidiAudition, settings::AuditionText(on));
 }
 
 void MainWindow::toggleForeView() {

@@ -2,7 +2,11 @@
 // frmMain: the three editor tabs, Calculate / Exit and the menu tree.
 
 #include <QMainWindow>
+#include <QString>
 #include <cstdint>
+#include <optional>
+
+#include "midi/midi_output.hpp"
 
 class QAction;
 class QMenu;
@@ -12,6 +16,7 @@ namespace nolv::gui {
 
 class Dialogs;
 class InsertionTab;
+class MidiLink;
 class ResultWindows;
 class ToolsController;
 
@@ -28,6 +33,12 @@ public:
     void calculate();
 
     ResultWindows& resultWindows() { return *results_; }
+    MidiLink& midiLink() { return *midi_; }
+
+    // What the MIDI port chooser does with its choice (nullopt: none): opens the
+    // port and keeps the choice in the settings file. Returns why the port could
+    // not be opened, empty on success.
+    QString chooseMidiPort(const std::optional<midi::PortInfo>& port);
 
 private:
     void buildMenus();
@@ -37,12 +48,18 @@ private:
     void decodeClipboard();
     void confirmExit();
     void exitWithGreeting();
+    void openMidiChooser();
+    void restoreMidiPort();
+    void toggleAudition(bool on);
 
     Dialogs& dialogs_;
     // The always-on-top state read at start-up, fixed for the run; the windows the
     // main window creates are given it.
     std::int16_t foreViewFlag_ = 0;
     ResultWindows* results_;
+    MidiLink* midi_;
+    // Said once in the port chooser: the saved port was not found at start.
+    QString midiNotice_;
     ToolsController* tools_;
 
     QTabWidget* tabs_;
@@ -52,6 +69,7 @@ private:
     QAction* clipboardPeekAction_ = nullptr;
     QAction* numoraAction_ = nullptr;
     QAction* sequencerAction_ = nullptr;
+    QAction* auditionAction_ = nullptr;
 };
 
 }  // namespace nolv::gui

@@ -114,32 +114,38 @@ void SystemTab::onEffectToggled(int id, bool checked) {
     if (!checked) return;
     model_.SelectEffect(static_cast<EffectType>(id));
     refresh();
+    hear(calc::SystemEdit::Effect);
 }
 
 void SystemTab::onModeToggled(int id, bool checked) {
     if (!checked) return;
     model_.SelectMode(static_cast<Mode>(id));
     refresh();
+    hear(calc::SystemEdit::Mode);
 }
 
 void SystemTab::onMacroChosen(int index) {
     model_.SelectMacro(index);
     refresh();
+    hear(calc::SystemEdit::Macro);
 }
 
 void SystemTab::onParamChosen(int index) {
     model_.SelectParam(index);
     refresh();
+    hear(calc::SystemEdit::Param);
 }
 
 void SystemTab::onValueChanged(int value) {
     model_.SetValue(value);
     refresh();
+    hear(calc::SystemEdit::Value);
 }
 
 void SystemTab::onPartChanged(int part) {
     model_.SetEqPart(part);
     refresh();
+    hear(calc::SystemEdit::EqPart);
 }
 
 void SystemTab::refresh() {
@@ -163,6 +169,10 @@ void SystemTab::refresh() {
     eqPartSlider_->setValue(model_.eqPart());
     eqPartSlider_->setEnabled(model_.eqPartEnabled());
     eqPartText_->setText(ToQString(model_.eqPartCaption()));
+}
+
+void SystemTab::hear(calc::SystemEdit edit) {
+    if (const auto message = calc::SystemAudition(model_, edit)) emit valueMessage(*message);
 }
 
 }  // namespace nolv::gui

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/system/system_model.hpp"
+#include "core/calc/audition.hpp"
 #include "gui/kit/sheet_source.hpp"
 
 class QButtonGroup;
@@ -25,6 +26,10 @@ public:
     const system::SystemModel& model() const { return model_; }
     calc::Sheet sheet() const override { return calc::SystemSheet(model_); }
 
+signals:
+    // A value changed: the message that sets it on the module.
+    void valueMessage(const std::vector<std::uint8_t>& message);
+
 private:
     void onEffectToggled(int id, bool checked);
     void onModeToggled(int id, bool checked);
@@ -33,6 +38,7 @@ private:
     void onValueChanged(int value);
     void onPartChanged(int part);
     void refresh();
+    void hear(calc::SystemEdit edit);
 
     system::SystemModel model_;
 

@@ -1,0 +1,94 @@
+#include "gui/midi/port_chooser.hpp"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "gui/kit/widget_util.hpp"
+
+namespace nolv::gui {
+
+namespace {
+
+// Where an entry keeps its port: the system as a number; none for "(なし)".
+constexpr int kSystemRole = Qt::UserRole;
+
+}  // namespace
+
+QString PortChooser::noneCaption() { return QStringLiteral("(なし)"); }
+
+PortChooser::PortChooser(QWidget* parent, Apply apply, const std::optional<midi::PortInfo>& current,
+                         const QString& notice)
+    : QDialog(parent), apply_(std::move(apply)), notice_(notice) {
+    setObjectName(QStringLiteral("frmMidiPort"));
+    setWindowTitle(QStringLiteral("MIDI 出力先"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    list_ = Named(new QTreeWidget(this), "lstMidiPort");
+    list_->setHeaderLabels({QStringLiteral("ﾎﾟｰﾄ"), QStringLiteral("ｼｽﾃﾑ")});
+    list_->setRootIsDecorated(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setStretchLastSection(false);
+    list_->setMinimumWidth(420);
+
+    status_ = Named(new QLabel(this), "lblMidiStatus");
+    status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdMidiOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdMidiCancel"));
+    auto* refresh = Named(new QPushButton(QStringLiteral("再検索（&R）"), this), "cmdMidiRefresh");
+    refresh->setAutoDefault(false);
+    buttons->addButton(refresh, QDialogButtonBox::ResetRole);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(status_);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &PortChooser::applySelected);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &PortChooser::applySelected);
+    connect(refresh, &QPushButton::clicked, this, [this] { fill(selectedPort()); });
+
+    fill(current);
+}
+
+void PortChooser::fill(const std::optional<midi::PortInfo>& select) {
+    list_->clear();
+    auto* none = new QTreeWidgetItem(list_, {noneCaption(), QString()});
+    list_->setCurrentItem(none);
+    const midi::PortListing listing = midi::ListOutputPorts();
+    for (const midi::PortInfo& port : listing.ports) {
+        auto* item = new QTreeWidgetItem(list_, {port.name, midi::SystemName(port.system)});
+        item->setData(0, kSystemRole, static_cast<int>(port.system));
+        if (select && *select == port) list_->setCurrentItem(item);
+    }
+    list_->resizeColumnToContents(1);
+    QStringList lines;
+    if (!notice_.isEmpty()) lines << notice_;
+    lines << listing.problems;
+    status_->setText(lines.join(QLatin1Char('\n')));
+}
+
+std::optional<midi::PortInfo> PortChooser::selectedPort() const {
+    const QTreeWidgetItem* item = list_->currentItem();
+    if (!item || !item->data(0, kSystemRole).isValid()) return std::nullopt;
+    return midi::PortInfo{item->text(0), static_cast<midi::MidiSystem>(item->data(0, kSystemRole).toInt())};
+}
+
+void PortChooser::applySelected() {
+    const QString error = apply_(selectedPort());
+    if (error.isEmpty()) {
+        accept();
+        return;
+    }
+    status_->setText(error);
+}
+
+}  // namespace nolv::gui

@@ -1,0 +1,49 @@
+#include "gui/results/sheet_file.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "core/calc/audition.hpp"
+#include "core/midi/file_write.hpp"
+#include "core/midi/midi_file.hpp"
+#include "gui/kit/dialogs.hpp"
+
+namespace nolv::gui {
+
+namespace {
+
+const QString kSyxFilter = QStringLiteral("ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)");
+const QString kMidFilter = QStringLiteral("Standard MIDI File (*.mid)");
+
+}  // namespace
+
+QString SheetFileFilters() { return kSyxFilter + QStringLiteral(";;") + kMidFilter; }
+
+bool SaveSheetMessages(QWidget* parent, Dialogs& dialogs, const calc::Sheet& sheet, const midi::SendGaps& gaps) {
+    const std::vector<midi::Message> messages = calc::SheetMessages(sheet);
+    if (messages.empty()) {
+        dialogs.tell(parent, kProgramTitle, QStringLiteral("保存するﾒｯｾｰｼﾞ がありません。"), Dialogs::Icon::Warning);
+        return false;
+    }
+    QString filter = kSyxFilter;
+    QString name = dialogs.saveFileName(parent, QStringLiteral("ﾒｯｾｰｼﾞ の保存"), SheetFileFilters(), &filter);
+    if (name.isEmpty()) return false;
+    // A name without a known extension gets the one of the chosen file type.
+    auto form = midi::FileFormOfName(QFile::encodeName(name).toStdString());
+    if (!form) {
+        form = filter == kMidFilter ? midi::FileForm::Mid : midi::FileForm::Syx;
+        name += form == midi::FileForm::Mid ? QStringLiteral(".mid") : QStringLiteral(".syx");
+    }
+    const std::vector<std::uint8_t> bytes = midi::FileBytes(*form, messages, gaps);
+    const midi::WriteResult written =
+        midi::WriteFileAtomically(std::filesystem::path(QFile::encodeName(name).toStdString()), bytes);
+    if (written.ok) return true;
+    dialogs.tell(parent, kProgramTitle,
+                 QStringLiteral("ﾌｧｲﾙ に保存できませんでした。\n%1\n%2")
+                     .arg(QDir::toNativeSeparators(name), QString::fromLocal8Bit(written.error.c_str())),
+                 Dialogs::Icon::Warning);
+    return false;
+}
+
+}  // namespace nolv::gui

@@ -1,0 +1,429 @@
+// The windows' MIDI output through a real path: a private JACK server with the
+// dummy backend and an input port of the test's own. The port is chosen through
+// the chooser as a user does; Send, Send All, auditioning, failures, saving and
+// the settings are checked with what arrives and what is written.
+
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "gui/midi/midi_link.hpp"
+#include "gui/shell/main_window.hpp"
+#include "support/fakes.hpp"
+#include "support/find_child.hpp"
+#include "support/jack_server.hpp"
+
+using nolv::gui::MainWindow;
+using nolv::midi::Message;
+using nolv::test::FakeDialogs;
+using nolv::test::Received;
+
+namespace {
+
+// The insertion sheet at start: effect type 01 00 (Stereo-EQ), part 1 assigned,
+// and the first parameter (Low Freq, 40 03 03) at its minimum.
+const Message kTypeStereoEq{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01, 0x00, 0x3C, 0xF7};
+const Message kAssignPart1On{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x41, 0x22, 0x01, 0x5C, 0xF7};
+const Message kLowFreqMin{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x03, 0x00, 0x3A, 0xF7};
+// Chorus: effect type 01 40 (16 HexaChorus); its first parameter Pre Dly is 40 03 03 too.
+const Message kTypeHexaChorus{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01, 0x40, 0x7C, 0xF7};
+const Message kPreDly100{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x03, 0x64, 0x56, 0xF7};
+
+QList<Message> Bytes(const QList<Received>& got) {
+    QList<Message> bytes;
+    for (const Received& r : got) bytes << r.bytes;
+    return bytes;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray Concat(const QList<Message>& messages) {
+    QByteArray all;
+    for (const Message& m : messages) all.append(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
+    return all;
+}
+
+}  // namespace
+
+class TstMidiSend : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<nolv::test::PrivateJackServer> server_;
+    nolv::test::TestInput input_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<MainWindow> window_;
+
+    MainWindow& start() {
+        window_ = std::make_unique<MainWindow>(*dialogs_);
+        window_->startUp();
+        QTest::qWait(50);  // the saved port is looked up after the window is shown
+        return *window_;
+    }
+    template <typename T>
+    T* find(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
+    QWidget* topLevel(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+        return nullptr;
+    }
+    QByteArray readIni() { return ReadFile(QDir::current().filePath("nolv_m.ini")); }
+
+    // Opens the chooser from the menu, selects the entry with this name (and
+    // system) and presses OK; returns the chooser's status line when it stays open
+    // (the port did not open), empty when it closed.
+    QString chooseInMenu(const QString& name, const QString& system = "JACK") {
+        find<QAction>("mnuMidiPort")->trigger();
+        QWidget* chooser = topLevel("frmMidiPort");
+        if (!chooser) return "<no chooser>";
+        auto* list = nolv::test::Child<QTreeWidget>(chooser, "lstMidiPort");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            if (item->text(0) == name && item->text(1) == system) list->setCurrentItem(item);
+        }
+        if (list->currentItem()->text(0) != name) return "<not listed: " + name + ">";
+        QTest::mouseClick(nolv::test::Child<QPushButton>(chooser, "cmdMidiOK"), Qt::LeftButton);
+        if (topLevel("frmMidiPort")) return nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text();
+        // JACK joins a new connection at a later process cycle (5.3 ms here); what
+        // is sent before that reaches no one. No person clicks Send that fast.
+        QTest::qWait(50);
+        return QString();
+    }
+    QWidget* calculate() {
+        window_->calculate();
+        return topLevel("frmInsMsg");
+    }
+    QPushButton* button(QWidget* window, const char* name) { return nolv::test::Child<QPushButton>(window, name); }
+    Message rowBytes(QWidget* window, const char* messageName) {
+        return *nolv::midi::ParseHexMessage(nolv::test::RowText(window, messageName).toStdString());
+    }
+
+private slots:
+    void initTestCase() {
+        server_ = std::make_unique<nolv::test::PrivateJackServer>();
+        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+    }
+    void cleanupTestCase() {
+        input_.close();
+        server_.reset();
+    }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        dialogs_ = std::make_unique<FakeDialogs>();
+        if (!input_.isOpen()) input_.open();
+        QVERIFY2(input_.error().empty(), input_.error().c_str());
+    }
+    void cleanup() {
+        window_.reset();
+        input_.receiveUntilQuiet(50);  // nothing left for the next test
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void sendButtonsWaitForAPort();
+    void sendsOneRow();
+    void sendsAllRowsInOrder();
+    void auditionsTheLastValue();
+    void auditionsNothingWhenOff();
+    void reportsAPortThatWentAway();
+    void chooserKeepsAPortThatCannotOpen();
+    void savesSyx();
+    void savesMidReadByMido();
+    void reportsAFailedSave();
+    void keepsPortAndAuditionInTheSettings();
+    void saysOnceWhenTheSavedPortIsMissing();
+};
+
+void TstMidiSend::sendButtonsWaitForAPort() {
+    start();
+    QWidget* result = calculate();
+    QVERIFY(result);
+    for (const char* name : {"cmdSend0", "cmdSend1", "cmdSend2", "cmdSendAll"}) {
+        QVERIFY2(!button(result, name)->isEnabled(), name);
+    }
+    QCOMPARE(button(result, "cmdSend0")->text(), QString("Send"));
+    QCOMPARE(button(result, "cmdSendAll")->text(), QString("Send All"));
+    QCOMPARE(button(result, "cmdSave")->text(), QString("保存…"));
+    QVERIFY(button(result, "cmdSave")->isEnabled());
+    // Choosing the port while the window is open enables its Send buttons.
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QVERIFY(!topLevel("frmMidiPort"));
+    for (const char* name : {"cmdSend0", "cmdSend1", "cmdSend2", "cmdSendAll"}) {
+        QVERIFY2(button(result, name)->isEnabled(), name);
+    }
+    // "(なし)" closes it again.
+    QCOMPARE(chooseInMenu("(なし)", ""), QString());
+    QVERIFY(!button(result, "cmdSend0")->isEnabled());
+    QVERIFY(!window_->midiLink().isOpen());
+}
+
+void TstMidiSend::sendsOneRow() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QWidget* result = calculate();
+    QVERIFY(button(result, "cmdSend1")->isEnabled());
+    QTest::mouseClick(button(result, "cmdSend1"), Qt::LeftButton);
+    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kAssignPart1On});
+    QTest::mouseClick(button(result, "cmdSend0"), Qt::LeftButton);
+    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kTypeStereoEq});
+    QCOMPARE(dialogs_->shown.size(), 0);
+}
+
+void TstMidiSend::sendsAllRowsInOrder() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QWidget* result = calculate();
+    QCOMPARE(rowBytes(result, "Text3"), kLowFreqMin);
+    QTest::mouseClick(button(result, "cmdSendAll"), Qt::LeftButton);
+    const QList<Received> got = input_.receiveUntilQuiet(300);
+    QCOMPARE(Bytes(got), (QList<Message>{kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
+    // The ordinary gap lies between them (JACK delivers in 5.3 ms cycles: loose bound).
+    QVERIFY2(got[1].delta >= 0.010, qPrintable(QString::number(got[1].delta)));
+    QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
+}
+
+void TstMidiSend::auditionsTheLastValue() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QAction* audition = find<QAction>("mnuMidiAudition");
+    QVERIFY(!audition->isChecked());
+    audition->trigger();
+    QVERIFY(audition->isChecked());
+    auto* category = find<QComboBox>("cmbEffType");
+    category->setCurrentIndex(category->findText("Chorus"));
+    // The type change is heard at once.
+    QCOMPARE(Bytes(input_.receiveUntilQuiet(200)), QList<Message>{kTypeHexaChorus});
+    // The value moved quickly, a step about every millisecond.
+    auto* bar = find<QScrollBar>("scrIns");
+    QCOMPARE(bar->value(), 0);
+    for (int i = 0; i < 100; ++i) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QTest::qWait(1);
+    }
+    QCOMPARE(bar->value(), 100);
+    const QList<Received> got = input_.receiveUntilQuiet(400);
+    QVERIFY2(!got.isEmpty() && got.size() < 100, qPrintable(QString::number(got.size())));
+    QCOMPARE(got.last().bytes, kPreDly100);
+    int previous = 0;
+    for (const Received& r : got) {
+        // Pre Dly values only, rising, each with its own checksum.
+        QCOMPARE(r.bytes.size(), std::size_t(11));
+        QCOMPARE(Message(r.bytes.begin(), r.bytes.begin() + 8), Message(kPreDly100.begin(), kPreDly100.begin() + 8));
+        QCOMPARE(int(r.bytes[9]), (128 - (0x46 + r.bytes[8]) % 128) % 128);
+        QVERIFY(int(r.bytes[8]) > previous);
+        previous = r.bytes[8];
+    }
+    QCOMPARE(dialogs_->shown.size(), 0);
+}
+
+void TstMidiSend::auditionsNothingWhenOff() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QVERIFY(!find<QAction>("mnuMidiAudition")->isChecked());
+    find<QScrollBar>("scrIns")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    auto* category = find<QComboBox>("cmbEffType");
+    category->setCurrentIndex(category->findText("Chorus"));
+    QVERIFY(input_.receiveUntilQuiet(200).isEmpty());
+}
+
+void TstMidiSend::reportsAPortThatWentAway() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QWidget* result = calculate();
+    input_.close();  // the port goes away
+    QTest::mouseClick(button(result, "cmdSendAll"), Qt::LeftButton);
+    QTRY_COMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->shown[0].text,
+             QString("MIDI 出力先「nolv-test:in」(JACK) に送信できません。\nﾎﾟｰﾄ が見つかりません。"));
+    QCOMPARE(dialogs_->shown[0].icon, FakeDialogs::Icon::Warning);
+    QVERIFY(!button(result, "cmdSend0")->isEnabled());
+    QVERIFY(!button(result, "cmdSendAll")->isEnabled());
+    QVERIFY(window_->isVisible());
+
+    // The port is back and chosen again: Send works with the same window.
+    input_.open();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    QVERIFY(button(result, "cmdSend0")->isEnabled());
+    QTest::mouseClick(button(result, "cmdSend0"), Qt::LeftButton);
+    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kTypeStereoEq});
+    QCOMPARE(dialogs_->shown.size(), 1);
+}
+
+void TstMidiSend::chooserKeepsAPortThatCannotOpen() {
+    start();
+    find<QAction>("mnuMidiPort")->trigger();
+    QWidget* chooser = topLevel("frmMidiPort");
+    QVERIFY(chooser);
+    auto* list = nolv::test::Child<QTreeWidget>(chooser, "lstMidiPort");
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("(なし)"));
+    QCOMPARE(list->currentItem(), list->topLevelItem(0));
+    const auto found = list->findItems("nolv-test:in", Qt::MatchExactly, 0);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0]->text(1), QString("JACK"));
+    list->setCurrentItem(found[0]);
+    input_.close();  // gone between listing and OK
+    QTest::mouseClick(nolv::test::Child<QPushButton>(chooser, "cmdMidiOK"), Qt::LeftButton);
+    QVERIFY(topLevel("frmMidiPort"));
+    QCOMPARE(nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text(),
+             QString("MIDI 出力先「nolv-test:in」(JACK) を開けません。\nﾎﾟｰﾄ が見つかりません。"));
+    QVERIFY(!window_->midiLink().isOpen());
+    QCOMPARE(dialogs_->shown.size(), 0);
+    // Nothing was stored for a port that did not open.
+    QVERIFY(!readIni().contains("nolv-test"));
+    chooser->close();
+}
+
+void TstMidiSend::savesSyx() {
+    start();
+    QWidget* result = calculate();
+    const QString path = dir_->filePath("setting.syx");
+    dialogs_->savePaths << path;
+    QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(dialogs_->offeredFilters, QString("ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx);;Standard MIDI File (*.mid)"));
+    QCOMPARE(ReadFile(path), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
+    // A name without extension takes the chosen type's.
+    dialogs_->savePaths << dir_->filePath("plain");
+    dialogs_->saveFilter = "ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)";
+    QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(ReadFile(dir_->filePath("plain.syx")), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
+    QCOMPARE(dialogs_->shown.size(), 0);
+}
+
+void TstMidiSend::savesMidReadByMido() {
+    start();
+    find<QAction>("MenuGS")->trigger();  // GS Reset: the longer gap follows it
+    QWidget* system = topLevel("frmNolvMsg");
+    QVERIFY(system);
+    const QString resetPath = dir_->filePath("reset");
+    dialogs_->savePaths << resetPath;
+    dialogs_->saveFilter = "Standard MIDI File (*.mid)";
+    QTest::mouseClick(button(system, "cmdSave"), Qt::LeftButton);
+
+    QWidget* result = calculate();
+    const QString path = dir_->filePath("setting.MID");
+    dialogs_->savePaths << path;
+    dialogs_->saveFilter = "ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)";  // the extension decides
+    QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(dialogs_->shown.size(), 0);
+
+    if (!QFile::exists("/usr/bin/python3")) QFAIL("/usr/bin/python3 is missing (tools/setup.sh installs python3-mido)");
+    const char* dump = R"(
+import sys, mido
+for name in sys.argv[1:]:
+    f = mido.MidiFile(name)
+    print('type', f.type, 'division', f.ticks_per_beat, 'tracks', len(f.tracks))
+    t = 0
+    for m in f.tracks[0]:
+        t += m.time
+        if m.type == 'sysex':
+            print(t, 'sysex', ' '.join('%02X' % b for b in m.data))
+        else:
+            print(t, m.type)
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", dump, resetPath + ".mid", path});
+    QVERIFY(python.waitForFinished(30000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"type 0 division 500 tracks 1",
+                          "0 set_tempo",
+                          "0 sysex 41 10 42 12 40 00 7F 00 41",
+                          "50 end_of_track",
+                          "type 0 division 500 tracks 1",
+                          "0 set_tempo",
+                          "0 sysex 41 10 42 12 40 03 00 01 00 3C",
+                          "20 sysex 41 10 42 12 40 41 22 01 5C",
+                          "40 sysex 41 10 42 12 40 03 03 00 3A",
+                          "60 end_of_track"}));
+}
+
+void TstMidiSend::reportsAFailedSave() {
+    start();
+    QWidget* result = calculate();
+    const QString path = dir_->filePath("missing-folder/setting.syx");
+    dialogs_->savePaths << path;
+    QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QVERIFY2(dialogs_->shown[0].text.startsWith("ﾌｧｲﾙ に保存できませんでした。\n" + path + "\n"),
+             qPrintable(dialogs_->shown[0].text));
+    QCOMPARE(dialogs_->shown[0].icon, FakeDialogs::Icon::Warning);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    // Cancelling writes nothing and says nothing.
+    QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(dialogs_->shown.size(), 1);
+}
+
+void TstMidiSend::keepsPortAndAuditionInTheSettings() {
+    start();
+    QCOMPARE(chooseInMenu("nolv-test:in"), QString());
+    find<QAction>("mnuMidiAudition")->trigger();
+    const QByteArray ini = readIni();
+    QVERIFY2(ini.contains("[Midi]"), ini.constData());
+    QVERIFY2(ini.contains("Port=nolv-test:in"), ini.constData());
+    QVERIFY2(ini.contains("System=JACK"), ini.constData());
+    QVERIFY2(ini.contains("Audition=1"), ini.constData());
+    window_.reset();
+
+    // The next start opens the port again once the window is up, and hears values.
+    start();
+    QTRY_VERIFY(window_->midiLink().isOpen());
+    QTest::qWait(50);  // JACK joins the connection at a later cycle
+    QCOMPARE(window_->midiLink().port(), std::optional(nolv::test::TestInput::Port()));
+    QVERIFY(find<QAction>("mnuMidiAudition")->isChecked());
+    find<QScrollBar>("scrIns")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(Bytes(input_.receiveUntilQuiet(200)),
+             (QList<Message>{{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x03, 0x01, 0x39, 0xF7}}));
+
+    // "(なし)" and audition off are kept as well.
+    QCOMPARE(chooseInMenu("(なし)", ""), QString());
+    find<QAction>("mnuMidiAudition")->trigger();
+    window_.reset();
+    start();
+    QTest::qWait(100);
+    QVERIFY(!window_->midiLink().isOpen());
+    QVERIFY(!find<QAction>("mnuMidiAudition")->isChecked());
+    QVERIFY2(readIni().contains("Audition=0"), readIni().constData());
+}
+
+void TstMidiSend::saysOnceWhenTheSavedPortIsMissing() {
+    QFile ini(QDir::current().filePath("nolv_m.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Midi]\r\nPort=nolv-test:elsewhere\r\nSystem=JACK\r\n");
+    ini.close();
+    start();
+    QTest::qWait(100);
+    QVERIFY(!window_->midiLink().isOpen());
+    QCOMPARE(dialogs_->shown.size(), 0);  // no box at start-up
+    find<QAction>("mnuMidiPort")->trigger();
+    QWidget* chooser = topLevel("frmMidiPort");
+    QVERIFY(chooser);
+    QVERIFY2(nolv::test::Child<QLabel>(chooser, "lblMidiStatus")
+                 ->text()
+                 .startsWith("前回の MIDI 出力先「nolv-test:elsewhere」(JACK) が見つかりません。"),
+             qPrintable(nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text()));
+    chooser->close();
+    QTRY_VERIFY(!topLevel("frmMidiPort"));
+    find<QAction>("mnuMidiPort")->trigger();
+    chooser = topLevel("frmMidiPort");
+    QVERIFY(chooser);
+    QVERIFY(!nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text().contains("前回"));
+    chooser->close();
+}
+
+QTEST_MAIN(TstMidiSend)
+#include "tst_midi_send.moc"
