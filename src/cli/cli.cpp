@@ -27,6 +27,7 @@
 #include "core/message/exclusive.hpp"
 #include "core/midi/file_write.hpp"
 #include "core/midi/midi_file.hpp"
+#include "core/midi/port_name.hpp"
 #include "core/midi/send_schedule.hpp"
 #include "core/system/system_model.hpp"
 #include "midi/midi_output.hpp"
@@ -667,7 +668,7 @@ Outcome RunPorts(const QStringList& pos, bool json) {
 }
 
 // The port named by its number in 'nolv-cli ports' or by its name (the first of
-// that name, ALSA before JACK).
+// that name, ALSA before JACK; an ALSA name also without " client:port").
 midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing) {
     std::string notAsked;
     for (const std::string& problem : ProblemTexts(listing)) notAsked += (notAsked.empty() ? "" : "; ") + problem;
@@ -683,6 +684,16 @@ midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing) 
     }
     for (const midi::PortInfo& port : listing.ports)
         if (port.name == arg) return port;
+    // An ALSA port also without its client and port numbers, which change when a
+    // device is plugged in again, as the window finds a saved port again.
+    const std::string wanted = Utf8(arg);
+    std::vector<midi::PortInfo> same;
+    for (const midi::PortInfo& port : listing.ports)
+        if (midi::SamePort(wanted, Utf8(port.name), port.system == midi::MidiSystem::Alsa)) same.push_back(port);
+    if (same.size() == 1) return same.front();
+    if (same.size() > 1)
+        throw BadInput{"MIDI port " + Quoted(wanted) + " is ambiguous: it names " + std::to_string(same.size()) +
+                       " ports; give its number or its whole name (see 'nolv-cli ports')"};
     throw BadInput{"unknown MIDI port " + Quoted(Utf8(arg)) + expected + notAsked};
 }
 
