@@ -54,7 +54,9 @@ public:
         process_.setProcessChannelMode(QProcess::MergedChannels);
         // The server goes with the test, even if the test crashes.
         process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process_.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+        // Synchronous mode with a long client timeout: on a loaded machine a late client
+        // delays the cycle instead of missing it, so no MIDI event is dropped.
+        process_.start("jackd", {"--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p", "256"});
         if (!process_.waitForStarted(5000)) return false;
         QElapsedTimer waited;
         waited.start();
