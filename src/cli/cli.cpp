@@ -711,9 +711,8 @@ std::optional<std::string> SendAll(const midi::PortInfo& port, const std::vector
     if (!output.open(port)) return PortFailure("open", port, output.errorText());
     const midi::SendGaps gaps;
     const std::vector<int> offsets = midi::SendOffsetsMs(messages, gaps);
-    // A new JACK connection takes effect a few process cycles later (more on a
-    // busy machine); a message sent before then is lost. One gap settles it.
-    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(gaps.normalMs);
+    // open() returns once a JACK connection is in use, so the first message goes at once.
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < messages.size(); ++i) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(offsets[i]));
         if (!output.send(messages[i])) {

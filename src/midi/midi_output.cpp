@@ -4,9 +4,13 @@
 #include <rtmidi/RtMidi.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace nolv::midi {
 namespace {
@@ -98,6 +102,41 @@ std::unique_ptr<JackWatch> OpenJackWatch() {
     return watch;
 }
 
+// The full names of the ports connected to a JACK port, as the running graph has them.
+std::set<std::string> JackConnections(jack_client_t* client, const std::string& portName) {
+    std::set<std::string> names;
+    jack_port_t* port = jack_port_by_name(client, portName.c_str());
+    if (port == nullptr) return names;
+    if (const char** connected = jack_port_get_all_connections(client, port)) {
+        for (const char** name = connected; *name != nullptr; ++name) names.insert(*name);
+        jack_free(connected);
+    }
+    return names;
+}
+
+// jack_connect returns once the server has recorded a connection, but the
+// process cycle takes it up only at the start of a later cycle (much later on
+// a busy machine), and a message written before then reaches no one. Waits
+// until the target has a connection it did not have before in the graph that
+// runs, and then for one more cycle to begin. Bounded: a server that slow
+// still gets the port, only the first message may be late or lost.
+void AwaitJackConnection(jack_client_t* client, const std::string& target, const std::set<std::string>& before) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    const auto pause = std::chrono::milliseconds(1);
+    auto connected = [&] {
+        for (const std::string& name : JackConnections(client, target))
+            if (!before.contains(name)) return true;
+        return false;
+    };
+    while (!connected()) {
+        if (Clock::now() >= deadline) return;
+        std::this_thread::sleep_for(pause);
+    }
+    const jack_nframes_t cycle = jack_last_frame_time(client);
+    while (jack_last_frame_time(client) == cycle && Clock::now() < deadline) std::this_thread::sleep_for(pause);
+}
+
 }  // namespace
 
 QString SystemName(MidiSystem system) { return system == MidiSystem::Jack ? QStringLiteral("JACK") : QStringLiteral("ALSA"); }
@@ -184,7 +223,10 @@ bool MidiOutput::connect(const PortInfo& port, const QString& action) {
         out_->setErrorCallback(CollectError, &rtmidiError_);
         const auto index = PortNames(*out_).indexOf(port.name);
         if (index < 0) return fail(port, action, PortGoneReason());
+        const std::string target = port.name.toStdString();
+        const std::set<std::string> before = watch_ ? JackConnections(watch_->client, target) : std::set<std::string>{};
         out_->openPort(static_cast<unsigned>(index), kOwnPortName);
+        if (watch_ && out_->isPortOpen() && rtmidiError_.empty()) AwaitJackConnection(watch_->client, target, before);
     } catch (const std::exception& e) {
         if (rtmidiError_.empty()) rtmidiError_ = e.what();
     }

@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "support/jack_server.hpp"
 
 using nolv::midi::Message;
+using nolv::test::MsSince;
 using nolv::test::Received;
 
 namespace {
@@ -115,7 +117,7 @@ private slots:
         QCOMPARE(r.error(), QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.text(), QStringLiteral("16 HexaChorus\tF0 41 10 42 12 40 03 00 01 40 7C F7\n"));
-        const auto got = input_.receiveUntilQuiet();
+        const auto got = input_.receiveExactly(1);
         QCOMPARE(got.size(), 1);
         QCOMPARE(got[0].bytes, kHexaChorus);
     }
@@ -127,7 +129,7 @@ private slots:
         QCOMPARE(r.error(), QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 1);
-        const auto got = input_.receiveUntilQuiet();
+        const auto got = input_.receiveExactly(1);
         QCOMPARE(got.size(), 1);
         QCOMPARE(got[0].bytes, (Message{0xF0, 0x41, 0x1A, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}));
     }
@@ -140,22 +142,27 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromHex(QByteArray(kSetting).replace(' ', "").replace('\n', "")));
         f.close();
-        const Ran r = RunCli({QStringLiteral("decode"), QStringLiteral("--syx"), syx, QStringLiteral("--send"),
-                              QStringLiteral("nolv-test:in")});
+        // Received while the program runs, to see when each message came.
+        const auto start = std::chrono::steady_clock::now();
+        QProcess p;
+        Start(p, {QStringLiteral("decode"), QStringLiteral("--syx"), syx, QStringLiteral("--send"), QStringLiteral("nolv-test:in")},
+              {});
+        QVERIFY(p.waitForStarted());
+        const auto got = input_.receiveExactly(4);
+        const Ran r = Finish(p);
         QCOMPARE(r.error(), QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.text().count(QLatin1Char('\n')), 4);
-        const auto got = input_.receiveUntilQuiet();
         QCOMPARE(got.size(), 4);
         QCOMPARE(got[0].bytes, kGsReset);
         QCOMPARE(got[1].bytes, kReverbMacro);
         QCOMPARE(got[2].bytes, kChorusMacro);
         QCOMPARE(got[3].bytes, kHexaChorus);
-        // 50 ms after the reset, 20 ms after the others; JACK delivers in 5.3 ms
-        // cycles, so only a loose lower bound is checked.
-        QVERIFY2(got[1].delta >= 0.030, qPrintable(QString::number(got[1].delta)));
-        QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
-        QVERIFY2(got[3].delta >= 0.010, qPrintable(QString::number(got[3].delta)));
+        // 50 ms after the reset, 20 ms after the others. JACK may hand several over
+        // in one cycle when it runs late, but none can arrive before it was sent.
+        QVERIFY2(MsSince(start, got[1]) >= 50 - 1, qPrintable(QString::number(MsSince(start, got[1]))));
+        QVERIFY2(MsSince(start, got[2]) >= 70 - 1, qPrintable(QString::number(MsSince(start, got[2]))));
+        QVERIFY2(MsSince(start, got[3]) >= 90 - 1, qPrintable(QString::number(MsSince(start, got[3]))));
     }
 
     void invalidMessagesAreNotSent() {

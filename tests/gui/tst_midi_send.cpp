@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 #include "gui/midi/midi_link.hpp"
@@ -27,6 +28,7 @@
 using nolv::gui::MainWindow;
 using nolv::midi::Message;
 using nolv::test::FakeDialogs;
+using nolv::test::MsSince;
 using nolv::test::Received;
 
 namespace {
@@ -98,9 +100,6 @@ class TstMidiSend : public QObject {
         if (list->currentItem()->text(0) != name) return "<not listed: " + name + ">";
         QTest::mouseClick(nolv::test::Child<QPushButton>(chooser, "cmdMidiOK"), Qt::LeftButton);
         if (topLevel("frmMidiPort")) return nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text();
-        // JACK joins a new connection at a later process cycle (5.3 ms here); what
-        // is sent before that reaches no one. No person clicks Send that fast.
-        QTest::qWait(50);
         return QString();
     }
     QWidget* calculate() {
@@ -177,9 +176,9 @@ void TstMidiSend::sendsOneRow() {
     QWidget* result = calculate();
     QVERIFY(button(result, "cmdSend1")->isEnabled());
     QTest::mouseClick(button(result, "cmdSend1"), Qt::LeftButton);
-    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kAssignPart1On});
+    QCOMPARE(Bytes(input_.receiveExactly(1)), QList<Message>{kAssignPart1On});
     QTest::mouseClick(button(result, "cmdSend0"), Qt::LeftButton);
-    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kTypeStereoEq});
+    QCOMPARE(Bytes(input_.receiveExactly(1)), QList<Message>{kTypeStereoEq});
     QCOMPARE(dialogs_->shown.size(), 0);
 }
 
@@ -188,12 +187,14 @@ void TstMidiSend::sendsAllRowsInOrder() {
     QCOMPARE(chooseInMenu("nolv-test:in"), QString());
     QWidget* result = calculate();
     QCOMPARE(rowBytes(result, "Text3"), kLowFreqMin);
+    const auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(button(result, "cmdSendAll"), Qt::LeftButton);
-    const QList<Received> got = input_.receiveUntilQuiet(300);
+    const QList<Received> got = input_.receiveExactly(3);
     QCOMPARE(Bytes(got), (QList<Message>{kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
-    // The ordinary gap lies between them (JACK delivers in 5.3 ms cycles: loose bound).
-    QVERIFY2(got[1].delta >= 0.010, qPrintable(QString::number(got[1].delta)));
-    QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
+    // The ordinary gap lies between them. JACK may hand several over in one cycle
+    // when it runs late, but none can arrive before it was sent.
+    QVERIFY2(MsSince(start, got[1]) >= 20 - 1, qPrintable(QString::number(MsSince(start, got[1]))));
+    QVERIFY2(MsSince(start, got[2]) >= 40 - 1, qPrintable(QString::number(MsSince(start, got[2]))));
 }
 
 void TstMidiSend::auditionsTheLastValue() {
@@ -206,7 +207,7 @@ void TstMidiSend::auditionsTheLastValue() {
     auto* category = find<QComboBox>("cmbEffType");
     category->setCurrentIndex(category->findText("Chorus"));
     // The type change is heard at once.
-    QCOMPARE(Bytes(input_.receiveUntilQuiet(200)), QList<Message>{kTypeHexaChorus});
+    QCOMPARE(Bytes(input_.receiveExactly(1)), QList<Message>{kTypeHexaChorus});
     // The value moved quickly, a step about every millisecond.
     auto* bar = find<QScrollBar>("scrIns");
     QCOMPARE(bar->value(), 0);
@@ -215,7 +216,7 @@ void TstMidiSend::auditionsTheLastValue() {
         QTest::qWait(1);
     }
     QCOMPARE(bar->value(), 100);
-    const QList<Received> got = input_.receiveUntilQuiet(400);
+    const QList<Received> got = input_.receiveThrough(kPreDly100, nolv::test::TestInput::kPatienceMs, 400);
     QVERIFY2(!got.isEmpty() && got.size() < 100, qPrintable(QString::number(got.size())));
     QCOMPARE(got.last().bytes, kPreDly100);
     int previous = 0;
@@ -246,7 +247,7 @@ void TstMidiSend::reportsAPortThatWentAway() {
     QWidget* result = calculate();
     input_.close();  // the port goes away
     QTest::mouseClick(button(result, "cmdSendAll"), Qt::LeftButton);
-    QTRY_COMPARE(dialogs_->shown.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_->shown.size(), 1, 10000);
     QCOMPARE(dialogs_->shown[0].text,
              QString("MIDI 出力先「nolv-test:in」(JACK) に送信できません。\nﾎﾟｰﾄ が見つかりません。"));
     QCOMPARE(dialogs_->shown[0].icon, FakeDialogs::Icon::Warning);
@@ -259,7 +260,7 @@ void TstMidiSend::reportsAPortThatWentAway() {
     QCOMPARE(chooseInMenu("nolv-test:in"), QString());
     QVERIFY(button(result, "cmdSend0")->isEnabled());
     QTest::mouseClick(button(result, "cmdSend0"), Qt::LeftButton);
-    QCOMPARE(Bytes(input_.receiveUntilQuiet(300)), QList<Message>{kTypeStereoEq});
+    QCOMPARE(Bytes(input_.receiveExactly(1)), QList<Message>{kTypeStereoEq});
     QCOMPARE(dialogs_->shown.size(), 1);
 }
 
@@ -381,12 +382,11 @@ void TstMidiSend::keepsPortAndAuditionInTheSettings() {
 
     // The next start opens the port again once the window is up, and hears values.
     start();
-    QTRY_VERIFY(window_->midiLink().isOpen());
-    QTest::qWait(50);  // JACK joins the connection at a later cycle
+    QTRY_VERIFY_WITH_TIMEOUT(window_->midiLink().isOpen(), 10000);
     QCOMPARE(window_->midiLink().port(), std::optional(nolv::test::TestInput::Port()));
     QVERIFY(find<QAction>("mnuMidiAudition")->isChecked());
     find<QScrollBar>("scrIns")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(Bytes(input_.receiveUntilQuiet(200)),
+    QCOMPARE(Bytes(input_.receiveExactly(1)),
              (QList<Message>{{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x03, 0x01, 0x39, 0xF7}}));
 
     // "(なし)" and audition off are kept as well.

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "support/jack_server.hpp"
 
 using namespace nolv::midi;
+using nolv::test::MsSince;
 using nolv::test::Received;
 
 namespace {
@@ -72,8 +74,6 @@ private slots:
 private:
     void stopServer();
     void openReceiver() { input_.open(); }
-    QList<Received> receive(int count, int timeoutMs = 3000) { return input_.receive(count, timeoutMs); }
-    QList<Received> receiveUntilQuiet(int quietMs = 300) { return input_.receiveUntilQuiet(quietMs); }
 
     std::unique_ptr<nolv::test::PrivateJackServer> server_;
     nolv::test::TestInput input_;
@@ -114,12 +114,11 @@ void TstMidiPort::sendsOneMessage() {
     QSignalSpy finished(&sender, &MidiSender::finished);
     QSignalSpy failed(&sender, &MidiSender::failed);
     sender.send({kInsertionType});
-    QVERIFY(finished.wait(2000));
-    const auto got = receive(1);
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    const auto got = input_.receiveExactly(1);
     QCOMPARE(got.size(), 1);
     QCOMPARE(got[0].bytes, kInsertionType);
     QCOMPARE(failed.count(), 0);
-    QVERIFY(receiveUntilQuiet(200).isEmpty());
 }
 
 void TstMidiPort::sendsSeveralInOrderWithGaps() {
@@ -128,21 +127,21 @@ void TstMidiPort::sendsSeveralInOrderWithGaps() {
     MidiSender sender(output);
     QSignalSpy finished(&sender, &MidiSender::finished);
     QSignalSpy sent(&sender, &MidiSender::messageSent);
+    const auto start = std::chrono::steady_clock::now();
     sender.send({kGsReset, kReverbMacro, kChorusMacro, kInsertionType});
-    QVERIFY(finished.wait(3000));
+    const auto got = input_.receiveExactly(4);
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     QCOMPARE(sent.count(), 4);
-    const auto got = receive(4);
     QCOMPARE(got.size(), 4);
     QCOMPARE(got[0].bytes, kGsReset);
     QCOMPARE(got[1].bytes, kReverbMacro);
     QCOMPARE(got[2].bytes, kChorusMacro);
     QCOMPARE(got[3].bytes, kInsertionType);
-    // 50 ms after the reset, 20 ms after the others; JACK delivers in 5.3 ms cycles,
-    // so only a loose lower bound is checked.
-    QVERIFY2(got[1].delta >= 0.030, qPrintable(QString::number(got[1].delta)));
-    QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
-    QVERIFY2(got[3].delta >= 0.010, qPrintable(QString::number(got[3].delta)));
-    QVERIFY(receiveUntilQuiet(200).isEmpty());
+    // 50 ms after the reset, 20 ms after the others. JACK may hand several over in
+    // one cycle when it runs late, but none can arrive before it was sent.
+    QVERIFY2(MsSince(start, got[1]) >= 50 - 1, qPrintable(QString::number(MsSince(start, got[1]))));
+    QVERIFY2(MsSince(start, got[2]) >= 70 - 1, qPrintable(QString::number(MsSince(start, got[2]))));
+    QVERIFY2(MsSince(start, got[3]) >= 90 - 1, qPrintable(QString::number(MsSince(start, got[3]))));
 }
 
 void TstMidiPort::auditionKeepsTheLastValue() {
@@ -155,7 +154,7 @@ void TstMidiPort::auditionKeepsTheLastValue() {
         auditioner.submit(ReverbLevel(v));
         QTest::qWait(1);
     }
-    const auto got = receiveUntilQuiet(400);
+    const auto got = input_.receiveThrough(ReverbLevel(100), nolv::test::TestInput::kPatienceMs, 400);
     QCOMPARE(failed.count(), 0);
     QVERIFY2(!got.isEmpty() && got.size() < 101, qPrintable(QString::number(got.size())));
     QCOMPARE(got.last().bytes, ReverbLevel(100));
@@ -179,7 +178,7 @@ void TstMidiPort::auditionKeepsEveryAddressesLastValue() {
         auditioner.submit(kChorusMacro);
     }
     auditioner.submit(kReverbMacro);   // not coalesced with Reverb Level: another address
-    const auto got = receiveUntilQuiet(400);
+    const auto got = input_.receiveExactly(3, nolv::test::TestInput::kPatienceMs, 400);
     QCOMPARE(got.size(), 3);
     QCOMPARE(got[0].bytes, ReverbLevel(49));
     QCOMPARE(got[1].bytes, kChorusMacro);
@@ -194,7 +193,7 @@ void TstMidiPort::reportsAPortThatWentAway() {
     QSignalSpy finished(&sender, &MidiSender::finished);
     input_.close();   // the port goes away
     sender.send({kReverbMacro, kChorusMacro});
-    QVERIFY(failed.wait(2000));
+    QVERIFY(failed.count() == 1 || failed.wait(10000));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(failed[0][0].toString(),
@@ -204,8 +203,8 @@ void TstMidiPort::reportsAPortThatWentAway() {
     // Once the port is back, Send works again with the same output.
     openReceiver();
     sender.send({kChorusMacro});
-    QVERIFY(finished.wait(2000));
-    const auto got = receive(1);
+    const auto got = input_.receiveExactly(1);
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     QCOMPARE(got.size(), 1);
     QCOMPARE(got[0].bytes, kChorusMacro);
 }

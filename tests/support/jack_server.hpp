@@ -15,6 +15,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -96,17 +97,25 @@ private:
     QProcess process_;
 };
 
-// One received message and the time since the previous one, as RtMidi measures it.
+// One received message and when the test saw it: never before it was sent
+// (arrival spacing is not something a non-real-time server keeps).
 struct Received {
     midi::Message bytes;
-    double delta = 0;  // seconds
+    std::chrono::steady_clock::time_point seen;
 };
+
+// Milliseconds from `start` until the message was seen.
+inline double MsSince(std::chrono::steady_clock::time_point start, const Received& r) {
+    return std::chrono::duration<double, std::milli>(r.seen - start).count();
+}
 
 // The test's own JACK input port "nolv-test:in", system-exclusive messages included.
 class TestInput {
 public:
     static midi::PortInfo Port() { return {"nolv-test:in", midi::MidiSystem::Jack}; }
 
+    // Opens the port and waits until port listings show it: a new port joins the
+    // graph the server runs only at a later cycle, late on a busy machine.
     void open() {
         error_.clear();
         in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "nolv-test");
@@ -115,48 +124,84 @@ public:
             &error_);
         in_->ignoreTypes(false, true, true);  // deliver system-exclusive messages
         in_->openVirtualPort("in");
+        waitUntilListed(true);
     }
-    void close() { in_.reset(); }
+    // Closes the port and waits until port listings no longer show it.
+    void close() {
+        if (!in_) return;
+        in_.reset();
+        waitUntilListed(false);
+    }
     bool isOpen() const { return in_ != nullptr; }
     const std::string& error() const { return error_; }
 
     // Up to `count` messages, waiting at most timeoutMs for them.
-    QList<Received> receive(int count, int timeoutMs = 3000) {
+    QList<Received> receive(int count, int timeoutMs = kPatienceMs) {
         QList<Received> got;
-        if (!in_) return got;
         QElapsedTimer waited;
         waited.start();
-        while (got.size() < count && waited.elapsed() < timeoutMs) {
-            std::vector<unsigned char> bytes;
-            const double delta = in_->getMessage(&bytes);
-            if (bytes.empty())
-                QTest::qWait(2);
-            else
-                got.append({midi::Message(bytes.begin(), bytes.end()), delta});
-        }
+        while (got.size() < count && waited.elapsed() < timeoutMs)
+            if (!take(got)) QTest::qWait(2);
         return got;
     }
 
-    // Everything that arrives until nothing more has come for quietMs.
+    // `count` messages (waiting at most timeoutMs for them), and then whatever
+    // else comes until nothing has come for quietMs: more than `count` is a fault.
+    QList<Received> receiveExactly(int count, int timeoutMs = kPatienceMs, int quietMs = 200) {
+        QList<Received> got = receive(count, timeoutMs);
+        if (got.size() == count) got += receiveUntilQuiet(quietMs);
+        return got;
+    }
+
+    // Everything up to and including the first message equal to `last` (waiting
+    // at most timeoutMs for it), and then whatever else comes until nothing has
+    // come for quietMs.
+    QList<Received> receiveThrough(const midi::Message& last, int timeoutMs = kPatienceMs, int quietMs = 200) {
+        QList<Received> got;
+        QElapsedTimer waited;
+        waited.start();
+        while ((got.isEmpty() || got.last().bytes != last) && waited.elapsed() < timeoutMs)
+            if (!take(got)) QTest::qWait(2);
+        if (!got.isEmpty() && got.last().bytes == last) got += receiveUntilQuiet(quietMs);
+        return got;
+    }
+
+    // Everything that arrives until nothing more has come for quietMs; for
+    // checking that nothing (more) comes.
     QList<Received> receiveUntilQuiet(int quietMs = 300) {
         QList<Received> got;
-        if (!in_) return got;
         QElapsedTimer quiet;
         quiet.start();
         while (quiet.elapsed() < quietMs) {
-            std::vector<unsigned char> bytes;
-            const double delta = in_->getMessage(&bytes);
-            if (bytes.empty()) {
+            if (take(got))
+                quiet.restart();
+            else
                 QTest::qWait(2);
-                continue;
-            }
-            got.append({midi::Message(bytes.begin(), bytes.end()), delta});
-            quiet.restart();
         }
         return got;
     }
 
+    // Generous: on a loaded machine a non-real-time server may stall for a while.
+    static constexpr int kPatienceMs = 10000;
+
 private:
+    // Moves one waiting message into `got`; false when none is waiting.
+    bool take(QList<Received>& got) {
+        if (!in_) return false;
+        std::vector<unsigned char> bytes;
+        in_->getMessage(&bytes);
+        if (bytes.empty()) return false;
+        got.append({midi::Message(bytes.begin(), bytes.end()), std::chrono::steady_clock::now()});
+        return true;
+    }
+
+    void waitUntilListed(bool listed) {
+        QElapsedTimer waited;
+        waited.start();
+        while (midi::FindOutputPort(Port().name).has_value() != listed && waited.elapsed() < kPatienceMs)
+            QTest::qWait(5);
+    }
+
     std::unique_ptr<RtMidiIn> in_;
     std::string error_;
 };
