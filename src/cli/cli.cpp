@@ -8,9 +8,11 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/calc/sheet.hpp"
@@ -24,7 +26,11 @@
 #include "core/insertion_sub/sub_model.hpp"
 #include "core/message/exclusive.hpp"
 #include "core/midi/file_write.hpp"
+#include "core/midi/midi_file.hpp"
+#include "core/midi/port_name.hpp"
+#include "core/midi/send_schedule.hpp"
 #include "core/system/system_model.hpp"
+#include "midi/midi_output.hpp"
 
 namespace nolv::cli {
 
@@ -44,9 +50,10 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 // Commands
 
 enum class Produces : std::uint8_t {
-    Messages,  // rows of messages: --json, --syx, --device-id apply
+    Messages,  // rows of messages: --json, --syx, --device-id, --send, --mid apply
     Table,     // a tab-separated sheet: --device-id applies
-    Decode,    // decoded rows: --json applies, --syx and --type name the input
+    Decode,    // decoded rows: --json, --send, --mid apply, --syx and --type name the input
+    Ports,     // MIDI output ports: --json applies
     Listing,   // plain text
 };
 
@@ -58,7 +65,7 @@ struct Command {
     Produces produces;
 };
 
-constexpr std::array<Command, 12> kCommands = {{
+constexpr std::array<Command, 13> kCommands = {{
     {"types", "", "list the insertion types by category, with their numbers",
      "Lists the 11 categories and, under each, its types as numbered in the Insertion tab.", Produces::Listing},
     {"params", "TYPE", "list the parameters of an insertion type",
@@ -107,8 +114,17 @@ constexpr std::array<Command, 12> kCommands = {{
      "\"invalid:\" and every fault (framing, manufacturer, device ID, model, command,\n"
      "checksum, value); a tab; the message; a tab and the value text where there is one.\n"
      "An insertion parameter is named for the type given with --type or set earlier\n"
-     "in the same input. Exit status 1 when any message is invalid.",
+     "in the same input. Exit status 1 when any message is invalid.\n"
+     "With --send or --mid the messages go to a MIDI port or a .mid file, but only\n"
+     "when every one is valid (a .syx file of a whole setting is sent as it is).",
      Produces::Decode},
+    {"ports", "", "list the MIDI output ports to send to",
+     "One line per MIDI output port of the ALSA sequencer and of JACK: its number\n"
+     "(for --send), a tab, its name, a tab, ALSA or JACK. A system that cannot be\n"
+     "asked (no ALSA sequencer device, no JACK server running) gets a note on\n"
+     "standard error; the exit status is 0 when at least one system was asked and\n"
+     "3 when neither could be. A JACK server is never started.",
+     Produces::Ports},
     {"help", "[COMMAND]", "this text, or the help of one command", "", Produces::Listing},
 }};
 
@@ -601,6 +617,166 @@ std::string Json(const Rows& rows) {
 }
 
 // ---------------------------------------------------------------------------
+// MIDI ports
+
+// The library's reasons are the window's texts; the command line says them in
+// its own words (a reason it does not know, e.g. RtMidi's, is passed on as it is).
+std::string ReasonText(const QString& reason) {
+    if (reason == midi::NoAlsaSequencerReason()) return "no ALSA sequencer device (/dev/snd/seq)";
+    if (reason == midi::NoJackServerReason()) return "no JACK server is running";
+    if (reason == midi::PortGoneReason()) return "the port is not there";
+    return Utf8(reason);
+}
+
+// "JACK: no JACK server is running": one per system that could not be asked.
+std::vector<std::string> ProblemTexts(const midi::PortListing& listing) {
+    std::vector<std::string> out;
+    for (const QString& problem : listing.problems) {
+        const qsizetype colon = problem.indexOf(QLatin1String(": "));
+        out.push_back(colon < 0 ? Utf8(problem) : Utf8(problem.left(colon + 2)) + ReasonText(problem.mid(colon + 2)));
+    }
+    return out;
+}
+
+bool NeitherSystemAsked(const midi::PortListing& listing) {
+    const auto failed = [&](midi::MidiSystem system) {
+        const QString prefix = midi::SystemName(system) + QStringLiteral(": ");
+        return std::any_of(listing.problems.begin(), listing.problems.end(),
+                           [&](const QString& p) { return p.startsWith(prefix); });
+    };
+    return listing.ports.isEmpty() && failed(midi::MidiSystem::Alsa) && failed(midi::MidiSystem::Jack);
+}
+
+// Ports are numbered from 1 in the listing's order (ALSA, then JACK).
+Outcome RunPorts(const QStringList& pos, bool json) {
+    ExpectArgs(pos, 1, "ports");
+    const midi::PortListing listing = midi::ListOutputPorts();
+    std::string out;
+    QJsonArray array;
+    for (qsizetype i = 0; i < listing.ports.size(); ++i) {
+        const midi::PortInfo& port = listing.ports[i];
+        out += std::to_string(i + 1) + '\t' + Utf8(port.name) + '\t' + Utf8(midi::SystemName(port.system)) + '\n';
+        array.append(QJsonObject{{QStringLiteral("number"), int(i + 1)},
+                                 {QStringLiteral("name"), port.name},
+                                 {QStringLiteral("system"), midi::SystemName(port.system)}});
+    }
+    if (json) out = QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    std::string err;
+    for (const std::string& problem : ProblemTexts(listing)) err += "nolv-cli: note: " + problem + '\n';
+    if (NeitherSystemAsked(listing)) return {kExitOutputFailed, {}, err};
+    return {kExitOk, out, err};
+}
+
+// The port named by its number in 'nolv-cli ports' or by its name (the first of
+// that name, ALSA before JACK; an ALSA name also without " client:port").
+midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing) {
+    std::string notAsked;
+    for (const std::string& problem : ProblemTexts(listing)) notAsked += (notAsked.empty() ? "" : "; ") + problem;
+    if (!notAsked.empty()) notAsked = " (not asked: " + notAsked + ")";
+    const qsizetype count = listing.ports.size();
+    const std::string expected = count == 0 ? std::string(": no MIDI output port is there")
+                                            : ": expected 1-" + std::to_string(count) +
+                                                  " or a name listed by 'nolv-cli ports'";
+    if (const auto n = Integer(arg)) {
+        if (*n < 1 || *n > count)
+            throw BadInput{"MIDI port " + std::to_string(*n) + " is out of range" + expected + notAsked};
+        return listing.ports[*n - 1];
+    }
+    for (const midi::PortInfo& port : listing.ports)
+        if (port.name == arg) return port;
+    // An ALSA port also without its client and port numbers, which change when a
+    // device is plugged in again, as the window finds a saved port again.
+    const std::string wanted = Utf8(arg);
+    std::vector<midi::PortInfo> same;
+    for (const midi::PortInfo& port : listing.ports)
+        if (midi::SamePort(wanted, Utf8(port.name), port.system == midi::MidiSystem::Alsa)) same.push_back(port);
+    if (same.size() == 1) return same.front();
+    if (same.size() > 1)
+        throw BadInput{"MIDI port " + Quoted(wanted) + " is ambiguous: it names " + std::to_string(same.size()) +
+                       " ports; give its number or its whole name (see 'nolv-cli ports')"};
+    throw BadInput{"unknown MIDI port " + Quoted(Utf8(arg)) + expected + notAsked};
+}
+
+// "name" (JACK): the reason, from the output's error text (its second line).
+std::string PortFailure(std::string_view action, const midi::PortInfo& port, const QString& errorText) {
+    return "nolv-cli: cannot " + std::string(action) + " MIDI port " + Quoted(Utf8(port.name)) + " (" +
+           Utf8(midi::SystemName(port.system)) + "): " + ReasonText(errorText.section(QLatin1Char('\n'), 1)) + '\n';
+}
+
+// Sends in order at the offsets of the window's sending, and waits the gap after
+// the last message too, so that a script's next command does not reach the
+// module before it is ready. The error line, or nothing when all went out.
+std::optional<std::string> SendAll(const midi::PortInfo& port, const std::vector<midi::Message>& messages) {
+    midi::MidiOutput output;
+    if (!output.open(port)) return PortFailure("open", port, output.errorText());
+    const midi::SendGaps gaps;
+    const std::vector<int> offsets = midi::SendOffsetsMs(messages, gaps);
+    // A new JACK connection takes effect a few process cycles later (more on a
+    // busy machine); a message sent before then is lost. One gap settles it.
+    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(gaps.normalMs);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(offsets[i]));
+        if (!output.send(messages[i])) {
+            std::string line = PortFailure("send to", port, output.errorText());
+            line.insert(line.size() - 1, " (" + std::to_string(i) + " of " + std::to_string(messages.size()) +
+                                             " messages sent)");
+            return line;
+        }
+    }
+    if (!messages.empty())
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(offsets.back() +
+                                                                        midi::GapAfterMs(messages.back(), gaps)));
+    return std::nullopt;
+}
+
+// Where the finished messages go besides the lines: a .syx file, a .mid file,
+// a MIDI port; "-" puts a file's bytes on standard output instead of the lines.
+struct Delivery {
+    bool json = false;
+    QString syxName;   // empty: none
+    QString midName;   // empty: none
+    QString portName;  // empty: none
+};
+
+Outcome Deliver(const Rows& rows, const Delivery& d, int status) {
+    const bool syxToStdout = d.syxName == QLatin1String("-");
+    const bool midToStdout = d.midName == QLatin1String("-");
+    Bytes syx;
+    std::vector<midi::Message> messages;
+    for (const Row& r : rows) {
+        syx.insert(syx.end(), r.bytes.begin(), r.bytes.end());
+        messages.push_back(r.bytes);
+    }
+    Bytes mid;
+    if (!d.midName.isEmpty()) {
+        try {
+            mid = midi::StandardMidiFileBytes(messages);
+        } catch (const std::invalid_argument& e) {
+            throw BadInput{std::string("cannot make a .mid file: ") + e.what()};
+        }
+    }
+    // The port is looked up before anything is written: an unknown one is bad input.
+    std::optional<midi::PortInfo> port;
+    if (!d.portName.isEmpty()) port = ChoosePort(d.portName, midi::ListOutputPorts());
+
+    const auto write = [](const QString& name, const Bytes& bytes) -> std::optional<std::string> {
+        const auto written = midi::WriteFileAtomically(std::filesystem::path(Utf8(name)), bytes);
+        if (written.ok) return std::nullopt;
+        return "nolv-cli: cannot write " + Utf8(name) + ": " + written.error + '\n';
+    };
+    if (!d.syxName.isEmpty() && !syxToStdout)
+        if (auto failed = write(d.syxName, syx)) return {kExitOutputFailed, {}, *failed};
+    if (!d.midName.isEmpty() && !midToStdout)
+        if (auto failed = write(d.midName, mid)) return {kExitOutputFailed, {}, *failed};
+    if (port)
+        if (auto failed = SendAll(*port, messages)) return {kExitOutputFailed, {}, *failed};
+
+    if (syxToStdout) return {status, std::string(syx.begin(), syx.end()), {}};
+    if (midToStdout) return {status, std::string(mid.begin(), mid.end()), {}};
+    return {status, d.json ? Json(rows) : Lines(rows), {}};
+}
+
+// ---------------------------------------------------------------------------
 // Options
 
 // No option starts with a digit, so "-12dB" or "-3" is a value: it is marked
@@ -637,6 +813,16 @@ struct Options {
                                 QStringLiteral("Device ID byte of every GS message: 10-1F hexadecimal, 7F for all "
                                                "(default 10). GM System On keeps its own form."),
                                 QStringLiteral("ID")};
+    QCommandLineOption mid{QStringLiteral("mid"),
+                           QStringLiteral("Also write the messages as a Standard MIDI File (format 0, one track, "
+                                          "1 tick = 1 ms, each message at the time it is sent) to FILE (\"-\": "
+                                          "standard output, instead of the lines)."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption send{QStringLiteral("send"),
+                            QStringLiteral("Also send the messages to the MIDI output port PORT (its number or name "
+                                           "as listed by 'nolv-cli ports'), in order, 20 ms apart, 50 ms after GS "
+                                           "Reset or GM System On."),
+                            QStringLiteral("PORT")};
     QCommandLineOption type{QStringLiteral("type"),
                             QStringLiteral("decode: the insertion type (number or name) whose parameters the "
                                            "messages set, until a type message sets another."),
@@ -646,8 +832,11 @@ struct Options {
         p.addOption(help);
         if (!command) p.addOption(version);
         const Produces what = command ? command->produces : Produces::Messages;
-        if (!command || what == Produces::Messages || what == Produces::Decode) p.addOption(json);
-        if (!command || what == Produces::Messages || what == Produces::Decode) p.addOption(syx);
+        const bool messages = what == Produces::Messages || what == Produces::Decode;
+        if (!command || messages || what == Produces::Ports) p.addOption(json);
+        if (!command || messages) p.addOption(syx);
+        if (!command || messages) p.addOption(mid);
+        if (!command || messages) p.addOption(send);
         if (!command || what == Produces::Messages || what == Produces::Table) p.addOption(deviceId);
         if (!command || what == Produces::Decode) p.addOption(type);
     }
@@ -688,8 +877,9 @@ std::string ToolHelp(const Options& options) {
     description +=
         "\n'nolv-cli help COMMAND' or 'nolv-cli COMMAND --help' tells more of one command.\n\n"
         "Exit status: 0 done; 1 decode found an invalid message; 2 bad input (unknown\n"
-        "command, name or value, malformed hex, unreadable file), nothing printed;\n"
-        "3 the output could not be written.";
+        "command, name, value or MIDI port, malformed hex, unreadable file), nothing\n"
+        "printed; 3 the output could not be written or sent (a file, standard output,\n"
+        "a MIDI port that cannot be opened or sent to; 'ports': no MIDI system answered).";
     p.setApplicationDescription(Q(description));
     options.AddTo(p, nullptr);
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
@@ -744,10 +934,15 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
     const bool json = parser.isSet(options.json);
     const bool syx = parser.isSet(options.syx);
     const QString syxName = syx ? Unmark(parser.value(options.syx)) : QString();
-    if (json && what != Produces::Messages && what != Produces::Decode)
-        throw BadInput{"--json does not apply to '" + name + "': it is for commands that compute or decode messages"};
-    if (syx && what != Produces::Messages && what != Produces::Decode)
+    const bool messages = what == Produces::Messages || what == Produces::Decode;
+    if (json && !messages && what != Produces::Ports)
+        throw BadInput{"--json does not apply to '" + name + "': it is for commands that compute or decode messages, and ports"};
+    if (syx && !messages)
         throw BadInput{"--syx does not apply to '" + name + "': it is for commands that compute or decode messages"};
+    for (const QCommandLineOption* option : {&options.mid, &options.send})
+        if (parser.isSet(*option) && !messages)
+            throw BadInput{"--" + Utf8(option->names().first()) + " does not apply to '" + name +
+                           "': it is for commands that compute or decode messages"};
     if (parser.isSet(options.deviceId) && what != Produces::Messages && what != Produces::Table)
         throw BadInput{"--device-id does not apply to '" + name + "': it is for commands that compute messages"};
     if (parser.isSet(options.type) && what != Produces::Decode)
@@ -755,6 +950,19 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
     if (syx && syxName.isEmpty()) throw BadInput{"--syx needs a file name, or - for standard output"};
     const bool syxToStdout = syx && what == Produces::Messages && syxName == QLatin1String("-");
     if (json && syxToStdout) throw BadInput{"--json and --syx - both want standard output: choose one"};
+    Delivery delivery;
+    delivery.json = json;
+    if (syx && what == Produces::Messages) delivery.syxName = syxName;
+    if (parser.isSet(options.mid)) {
+        delivery.midName = Unmark(parser.value(options.mid));
+        if (delivery.midName.isEmpty()) throw BadInput{"--mid needs a file name, or - for standard output"};
+        if (delivery.midName == QLatin1String("-") && (json || syxToStdout))
+            throw BadInput{std::string(json ? "--json" : "--syx -") + " and --mid - both want standard output: choose one"};
+    }
+    if (parser.isSet(options.send)) {
+        delivery.portName = Unmark(parser.value(options.send));
+        if (delivery.portName.trimmed().isEmpty()) throw BadInput{"--send needs a MIDI port: its number or name (see 'nolv-cli ports')"};
+    }
     const int deviceId =
         parser.isSet(options.deviceId) ? ParseDeviceId(parser.value(options.deviceId)) : decode::kDefaultDeviceId;
 
@@ -763,6 +971,7 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
         return {kExitOk, ListParams(pos), {}};
     }
     if (what == Produces::Table) return {kExitOk, RunTable(pos, deviceId), {}};
+    if (what == Produces::Ports) return RunPorts(pos, json);
 
     Rows rows;
     int status = kExitOk;
@@ -790,7 +999,12 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
         for (auto& r : decoded.rows)
             rows.push_back({std::move(r.description), std::move(r.message), std::move(r.valueText), std::move(r.bytes), r.valid});
         status = decoded.allValid() ? kExitOk : kExitInvalidMessages;
-        return {status, json ? Json(rows) : Lines(rows), {}};
+        // An invalid message is never sent on or saved: what the module would
+        // make of it is anybody's guess.
+        if (status != kExitOk && (!delivery.midName.isEmpty() || !delivery.portName.isEmpty()))
+            return {status, json ? Json(rows) : Lines(rows),
+                    "nolv-cli: nothing sent or written: --send and --mid take only valid messages\n"};
+        return Deliver(rows, delivery, status);
     }
 
     if (name == "type") rows = RunType(pos);
@@ -805,15 +1019,7 @@ Outcome RunChecked(const QStringList& args, const InputReader& readStdin) {
         r.message = decode::WithDeviceId(r.message, deviceId);
         r.bytes = decode::WithDeviceId(r.bytes, deviceId);
     }
-    // Further outputs (a MIDI port, a .mid file) take the same finished rows.
-    Bytes all;
-    for (const Row& r : rows) all.insert(all.end(), r.bytes.begin(), r.bytes.end());
-    if (syxToStdout) return {kExitOk, std::string(all.begin(), all.end()), {}};
-    if (syx) {
-        const auto written = midi::WriteFileAtomically(std::filesystem::path(Utf8(syxName)), all);
-        if (!written.ok) return {kExitOutputFailed, {}, "nolv-cli: cannot write " + Utf8(syxName) + ": " + written.error + '\n'};
-    }
-    return {kExitOk, json ? Json(rows) : Lines(rows), {}};
+    return Deliver(rows, delivery, kExitOk);
 }
 
 }  // namespace

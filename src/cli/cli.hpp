@@ -13,7 +13,9 @@ namespace nolv::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitInvalidMessages = 1;  // decode found a message that is not right
 inline constexpr int kExitBadInput = 2;         // unknown command, name or value, malformed hex, unreadable file
-inline constexpr int kExitOutputFailed = 3;     // the output could not be written
+// The output could not be written or sent: a file, standard output, a MIDI port
+// that cannot be opened or sent to; for 'ports', neither MIDI system answered.
+inline constexpr int kExitOutputFailed = 3;
 
 struct Outcome {
     int status = kExitOk;
@@ -26,7 +28,8 @@ using InputReader = std::function<std::optional<std::string>()>;
 
 // Runs one command line (the arguments after the program name). The output comes
 // back instead of being written, so a command that fails leaves standard output
-// empty; a .syx file named with --syx is written here, atomically.
+// empty; .syx and .mid files named with --syx and --mid are written here,
+// atomically, and --send sends here (waiting the gaps between messages).
 Outcome Run(const QStringList& args, const InputReader& readStdin);
 
 }  // namespace nolv::cli

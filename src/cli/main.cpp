@@ -30,6 +30,10 @@ int main(int argc, char* argv[]) {
     // A reader that went away is a write error to report, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
+    // RtMidi prints warnings it raises while an output is being made (before an
+    // error callback can be set) on std::cerr, e.g. a JACK connection it retries
+    // and then gets. Everything this program reports goes out as one line below.
+    std::cerr.rdbuf(nullptr);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nolv-cli"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(nolv::version::kShown));

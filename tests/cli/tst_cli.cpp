@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "cli/cli.hpp"
 
 namespace {
@@ -35,6 +38,35 @@ Ran RunCli(const QStringList& args, const QByteArray& input = {}, const QString&
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// Every event of a .mid file's track with its absolute tick, as an independent
+// reader (Debian's python3-mido) sees them.
+constexpr const char* kMidoDump = R"(
+import sys, mido
+f = mido.MidiFile(sys.argv[1])
+print('type', f.type, 'division', f.ticks_per_beat, 'tracks', len(f.tracks))
+t = 0
+for m in f.tracks[0]:
+    t += m.time
+    if m.type == 'sysex':
+        print(t, 'sysex', ' '.join('%02X' % b for b in m.data))
+    elif m.type == 'set_tempo':
+        print(t, 'set_tempo', m.tempo)
+    else:
+        print(t, m.type)
+)";
+
+QStringList MidoDump(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kMidoDump), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)   // tools/setup.sh installs python3-mido
+        return {QStringLiteral("mido failed: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
@@ -121,9 +153,9 @@ private slots:
             QTest::newRow(name) << args << QString::fromUtf8(err);
         };
         row("no command", Args({}), "nolv-cli: no command given: expected one of types, params, type, assign, param, "
-                                    "sys, sub, gm, gs, table, decode, help (see 'nolv-cli --help')\n");
+                                    "sys, sub, gm, gs, table, decode, ports, help (see 'nolv-cli --help')\n");
         row("unknown command", Args({"frobnicate"}), "nolv-cli: unknown command \"frobnicate\": expected one of types, "
-                                                     "params, type, assign, param, sys, sub, gm, gs, table, decode, help\n");
+                                                     "params, type, assign, param, sys, sub, gm, gs, table, decode, ports, help\n");
         row("unknown option", Args({"--frob", "gm"}), "nolv-cli: Unknown option 'frob'. (see 'nolv-cli --help')\n");
         row("gm extra", Args({"gm", "extra"}), "nolv-cli: too many arguments: usage: nolv-cli gm\n");
         row("gs extra", Args({"gs", "1"}), "nolv-cli: too many arguments: usage: nolv-cli gs\n");
@@ -157,12 +189,23 @@ private slots:
         row("device id", Args({"--device-id", "20", "gs"}),
             "nolv-cli: device ID \"20\" is not one a GS module answers to: expected 10-1F (hexadecimal) or 7F for all\n");
         row("json for a table", Args({"--json", "table", "sub"}),
-            "nolv-cli: --json does not apply to 'table': it is for commands that compute or decode messages\n");
+            "nolv-cli: --json does not apply to 'table': it is for commands that compute or decode messages, and ports\n");
         row("type for a message", Args({"--type", "16", "gs"}), "nolv-cli: --type does not apply to 'gs': it is for decode\n");
         row("device id for decode", Args({"decode", "--device-id", "11", "F0 7E 7F 09 01 F7"}),
             "nolv-cli: --device-id does not apply to 'decode': it is for commands that compute messages\n");
         row("json and raw bytes", Args({"--json", "--syx", "-", "gs"}),
             "nolv-cli: --json and --syx - both want standard output: choose one\n");
+        row("send for a table", Args({"table", "sub", "--send", "1"}),
+            "nolv-cli: --send does not apply to 'table': it is for commands that compute or decode messages\n");
+        row("mid for ports", Args({"ports", "--mid", "x.mid"}),
+            "nolv-cli: --mid does not apply to 'ports': it is for commands that compute or decode messages\n");
+        row("ports extra", Args({"ports", "all"}), "nolv-cli: too many arguments: usage: nolv-cli ports\n");
+        row("json and mid to standard output", Args({"--json", "--mid", "-", "gs"}),
+            "nolv-cli: --json and --mid - both want standard output: choose one\n");
+        row("syx and mid to standard output", Args({"--syx", "-", "--mid", "-", "gs"}),
+            "nolv-cli: --syx - and --mid - both want standard output: choose one\n");
+        row("send without a port", Args({"gs", "--send", ""}),
+            "nolv-cli: --send needs a MIDI port: its number or name (see 'nolv-cli ports')\n");
         row("table unknown", Args({"table", "delay"}), "nolv-cli: unknown table \"delay\": expected insertion, system or sub\n");
         row("malformed hex", Args({"decode", "F0 4G"}),
             "nolv-cli: malformed hex \"4G\" at line 1, column 4: expected bytes as pairs of hex digits 00-FF\n");
@@ -229,6 +272,104 @@ private slots:
         QCOMPARE(r.code, 3);
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(r.error().startsWith(QLatin1String("nolv-cli: cannot write /nonexistent/dir/x.syx: ")), qPrintable(r.error()));
+    }
+
+    void midFileReadBack() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gs.mid"));
+        const Ran r = RunCli({QStringLiteral("--device-id"), QStringLiteral("11"), QStringLiteral("gs"),
+                              QStringLiteral("--mid"), path});
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.text(), QStringLiteral("GS Reset\tF0 41 11 42 12 40 00 7F 00 41 F7\n"));
+        // The track ends after the gap the module needs after a reset.
+        QCOMPARE(MidoDump(path), (QStringList{QStringLiteral("type 0 division 500 tracks 1"),
+                                              QStringLiteral("0 set_tempo 500000"),
+                                              QStringLiteral("0 sysex 41 11 42 12 40 00 7F 00 41"),
+                                              QStringLiteral("50 end_of_track")}));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("gs.mid")});
+    }
+
+    void midOfAWholeSetting() {
+        // A .syx file of a whole setting becomes a .mid file, the messages at the
+        // ticks (1 tick = 1 ms) at which they are sent: 50 ms after GS Reset, 20 after the others.
+        QTemporaryDir dir;
+        const QString syx = dir.filePath(QStringLiteral("setting.syx"));
+        const QString mid = dir.filePath(QStringLiteral("setting.mid"));
+        QFile f(syx);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Hex("F0 41 10 42 12 40 00 7F 00 41 F7 F0 41 10 42 12 40 01 30 04 0B F7 "
+                    "F0 41 10 42 12 40 01 38 02 05 F7 F0 41 10 42 12 40 03 00 01 40 7C F7 F0 7E 7F 09 01 F7"));
+        f.close();
+        const Ran r = RunCli({QStringLiteral("decode"), QStringLiteral("--syx"), syx, QStringLiteral("--mid"), mid});
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(MidoDump(mid), (QStringList{QStringLiteral("type 0 division 500 tracks 1"),
+                                             QStringLiteral("0 set_tempo 500000"),
+                                             QStringLiteral("0 sysex 41 10 42 12 40 00 7F 00 41"),
+                                             QStringLiteral("50 sysex 41 10 42 12 40 01 30 04 0B"),
+                                             QStringLiteral("70 sysex 41 10 42 12 40 01 38 02 05"),
+                                             QStringLiteral("90 sysex 41 10 42 12 40 03 00 01 40 7C"),
+                                             QStringLiteral("110 sysex 7E 7F 09 01"),
+                                             QStringLiteral("160 end_of_track")}));
+    }
+
+    void midToStandardOutput() {
+        const Ran r = RunCli(Args({"gs", "--mid", "-"}));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, Hex("4D546864 00000006 0000 0001 01F4 4D54726B 00000018 00FF5103 07A120 "
+                            "00 F0 0A 41104212 40007F00 41F7 32 FF2F00"));
+    }
+
+    void midAndSyxTogether() {
+        QTemporaryDir dir;
+        const Ran r = RunCli({QStringLiteral("sub"), QStringLiteral("eq"), QStringLiteral("on"), QStringLiteral("--syx"),
+                              dir.filePath(QStringLiteral("a.syx")), QStringLiteral("--mid"), dir.filePath(QStringLiteral("a.mid"))});
+        QCOMPARE(r.code, 0);
+        QFile syx(dir.filePath(QStringLiteral("a.syx")));
+        QVERIFY(syx.open(QIODevice::ReadOnly));
+        QCOMPARE(syx.readAll(), Hex("F0 41 10 42 12 40 03 1F 01 1D F7"));
+        QCOMPARE(MidoDump(dir.filePath(QStringLiteral("a.mid"))).value(2), QStringLiteral("0 sysex 41 10 42 12 40 03 1F 01 1D"));
+    }
+
+    void badInputLeavesNoMidFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.mid"));
+        QCOMPARE(RunCli({QStringLiteral("--mid"), path, QStringLiteral("type"), QStringLiteral("65")}).code, 2);
+        // Nor does decode write one when a message is invalid.
+        const Ran invalid = RunCli({QStringLiteral("--mid"), path, QStringLiteral("decode"),
+                                    QStringLiteral("F0 41 10 42 12 40 00 7F 00 42 F7")});
+        QCOMPARE(invalid.code, 1);
+        QCOMPARE(invalid.error(), QStringLiteral("nolv-cli: nothing sent or written: --send and --mid take only valid messages\n"));
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
+    void failedMidWriteLeavesNoPartialFile() {
+        // A file size limit makes the write fail half-way, as a full disk would.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.mid"));
+        QProcess p;
+        p.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        p.start(QStringLiteral(NOLV_CLI_EXE), {QStringLiteral("gs"), QStringLiteral("--mid"), path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 "nolv-cli: cannot write " + path + ": write failed: File too large\n");
+        QCOMPARE(Entries(dir.path()), QStringList());
+
+        const Ran missing = RunCli(Args({"gs", "--mid", "/nonexistent/dir/x.mid"}));
+        QCOMPARE(missing.code, 3);
+        QCOMPARE(missing.out, QByteArray());
+        QCOMPARE(missing.error(), QStringLiteral("nolv-cli: cannot write /nonexistent/dir/x.mid: cannot create a file in "
+                                                 "/nonexistent/dir: No such file or directory\n"));
     }
 
     void json() {
@@ -422,8 +563,8 @@ private slots:
         for (const char* word : {"  types\n", "  params TYPE\n", "  type TYPE\n", "  assign PART on|off\n",
                                  "  param TYPE PARAMETER VALUE\n", "  sys macro EFFECT MACRO", "  sub send TARGET LEVEL",
                                  "  gm\n", "  gs\n", "  table insertion|system|sub\n", "  decode [MESSAGE...]\n",
-                                 "--json", "--syx <FILE>", "--device-id <ID>", "--type <TYPE>", "--version",
-                                 "Exit status: 0"})
+                                 "  ports\n", "--json", "--syx <FILE>", "--mid <FILE>", "--send <PORT>",
+                                 "--device-id <ID>", "--type <TYPE>", "--version", "Exit status: 0"})
             QVERIFY2(tool.text().contains(QString::fromUtf8(word)), word);
 
         const Ran param = RunCli(Args({"param", "--help"}));
@@ -435,6 +576,12 @@ private slots:
         const Ran decode = RunCli(Args({"help", "decode"}));
         QVERIFY(decode.text().contains(QLatin1String("--type <TYPE>")));
         QVERIFY(!decode.text().contains(QLatin1String("--device-id")));
+        QVERIFY(decode.text().contains(QLatin1String("--send <PORT>")));
+
+        const Ran ports = RunCli(Args({"help", "ports"}));
+        QVERIFY(ports.text().startsWith(QLatin1String("Usage: nolv-cli [options] ports\n")));
+        QVERIFY(ports.text().contains(QLatin1String("--json")));
+        QVERIFY(!ports.text().contains(QLatin1String("--send <PORT>")));
     }
 
     void version() {

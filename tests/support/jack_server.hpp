@@ -3,7 +3,9 @@
 // sound card, no real-time; Debian package jackd2) and an input port of the
 // test's own that records what arrives.
 
-#include <QDateTime>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -24,10 +26,15 @@ namespace nolv::test {
 
 class PrivateJackServer {
 public:
-    // A server name of this run's own, so nothing else running on the machine is
-    // touched; clients of this process (RtMidi's included) talk to it.
+    // A server name of this test program's own (its name and where it is built),
+    // so nothing else running on the machine is touched; clients of this process
+    // (RtMidi's included) talk to it. The name stays the same from run to run:
+    // libjack keeps at most 8 servers in a machine-wide registry and frees the
+    // entry of a server that was killed only when a server of the same name starts.
     PrivateJackServer() {
-        name_ = QString("nolv-test-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+        const QString program = QCoreApplication::applicationFilePath();
+        const QByteArray where = QCryptographicHash::hash(program.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+        name_ = QString("nolv-test-%1-%2").arg(QFileInfo(program).fileName(), QString::fromLatin1(where));
         qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
     }
     ~PrivateJackServer() {
@@ -64,8 +71,9 @@ public:
 
     void stop() {
         if (process_.state() == QProcess::NotRunning) return;
+        // A server that is killed stays in libjack's registry; give it time to go.
         process_.terminate();
-        if (!process_.waitForFinished(5000)) {
+        if (!process_.waitForFinished(15000)) {
             process_.kill();
             process_.waitForFinished(5000);
         }

@@ -1,0 +1,285 @@
+// nolv-cli on a real MIDI path: a private JACK server with the dummy backend, an
+// input port of the test's own, and the real program run with --send and ports.
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "support/jack_server.hpp"
+
+using nolv::midi::Message;
+using nolv::test::Received;
+
+namespace {
+
+const Message kGsReset{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+const Message kReverbMacro{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7};
+const Message kChorusMacro{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x38, 0x02, 0x05, 0xF7};
+const Message kHexaChorus{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01, 0x40, 0x7C, 0xF7};
+
+const char* const kSetting = "F0 41 10 42 12 40 00 7F 00 41 F7  F0 41 10 42 12 40 01 30 04 0B F7\n"
+                             "F0 41 10 42 12 40 01 38 02 05 F7  F0 41 10 42 12 40 03 00 01 40 7C F7\n";
+
+bool AlsaSequencerHere() { return std::filesystem::exists("/dev/snd/seq"); }
+
+// What every listing says on this machine besides the JACK ports.
+QString AlsaNote() {
+    return AlsaSequencerHere() ? QString() : QStringLiteral("nolv-cli: note: ALSA: no ALSA sequencer device (/dev/snd/seq)\n");
+}
+
+struct Ran {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    QString text() const { return QString::fromUtf8(out); }
+    QString error() const { return QString::fromUtf8(err); }
+};
+
+void Start(QProcess& p, const QStringList& args, const QString& jackServer) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!jackServer.isEmpty()) env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), jackServer);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NOLV_CLI_EXE), args);
+}
+
+Ran Finish(QProcess& p) {
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    Ran r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The program with this run's JACK server (the environment the fixture set), or another.
+Ran RunCli(const QStringList& args, const QByteArray& input = {}, const QString& jackServer = {}) {
+    QProcess p;
+    Start(p, args, jackServer);
+    if (!p.waitForStarted()) return {};
+    p.write(input);
+    return Finish(p);
+}
+
+QStringList Args(std::initializer_list<const char*> args) {
+    QStringList out;
+    for (const char* a : args) out << QString::fromUtf8(a);
+    return out;
+}
+
+}  // namespace
+
+class TestCliMidi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        server_ = std::make_unique<nolv::test::PrivateJackServer>();
+        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+        input_.open();
+        QVERIFY2(input_.error().empty(), input_.error().c_str());
+    }
+    void cleanupTestCase() {
+        input_.close();
+        server_.reset();
+    }
+    void init() { input_.receiveUntilQuiet(50); }
+
+    void portsListsTheTestPort() {
+        const Ran r = RunCli(Args({"ports"}));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.error(), AlsaNote());
+        const QStringList lines = r.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const int number = testPortNumber();
+        QVERIFY2(number > 0, qPrintable(r.text()));
+        QCOMPARE(lines[number - 1], QStringLiteral("%1\tnolv-test:in\tJACK").arg(number));
+        for (qsizetype i = 0; i < lines.size(); ++i) QVERIFY(lines[i].startsWith(QString::number(i + 1) + '\t'));
+
+        const Ran json = RunCli(Args({"ports", "--json"}));
+        QCOMPARE(json.code, 0);
+        const QJsonArray ports = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(ports.size(), lines.size());
+        const QJsonObject ours = ports[number - 1].toObject();
+        QCOMPARE(ours.value(QStringLiteral("number")).toInt(), number);
+        QCOMPARE(ours.value(QStringLiteral("name")).toString(), QStringLiteral("nolv-test:in"));
+        QCOMPARE(ours.value(QStringLiteral("system")).toString(), QStringLiteral("JACK"));
+    }
+
+    void sendsByName() {
+        const Ran r = RunCli(Args({"type", "HexaChorus", "--send", "nolv-test:in"}));
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.text(), QStringLiteral("16 HexaChorus\tF0 41 10 42 12 40 03 00 01 40 7C F7\n"));
+        const auto got = input_.receiveUntilQuiet();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].bytes, kHexaChorus);
+    }
+
+    void sendsByNumberWithTheDeviceId() {
+        const QString number = QString::number(testPortNumber());
+        const Ran r = RunCli({QStringLiteral("--device-id"), QStringLiteral("1A"), QStringLiteral("gs"),
+                              QStringLiteral("--send"), number, QStringLiteral("--json")});
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 1);
+        const auto got = input_.receiveUntilQuiet();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].bytes, (Message{0xF0, 0x41, 0x1A, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}));
+    }
+
+    void sendsAWholeSettingInOrderWithGaps() {
+        // A saved setting, read back as a .syx file and sent as it is.
+        QTemporaryDir dir;
+        const QString syx = dir.filePath(QStringLiteral("setting.syx"));
+        QFile f(syx);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex(QByteArray(kSetting).replace(' ', "").replace('\n', "")));
+        f.close();
+        const Ran r = RunCli({QStringLiteral("decode"), QStringLiteral("--syx"), syx, QStringLiteral("--send"),
+                              QStringLiteral("nolv-test:in")});
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.text().count(QLatin1Char('\n')), 4);
+        const auto got = input_.receiveUntilQuiet();
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got[0].bytes, kGsReset);
+        QCOMPARE(got[1].bytes, kReverbMacro);
+        QCOMPARE(got[2].bytes, kChorusMacro);
+        QCOMPARE(got[3].bytes, kHexaChorus);
+        // 50 ms after the reset, 20 ms after the others; JACK delivers in 5.3 ms
+        // cycles, so only a loose lower bound is checked.
+        QVERIFY2(got[1].delta >= 0.030, qPrintable(QString::number(got[1].delta)));
+        QVERIFY2(got[2].delta >= 0.010, qPrintable(QString::number(got[2].delta)));
+        QVERIFY2(got[3].delta >= 0.010, qPrintable(QString::number(got[3].delta)));
+    }
+
+    void invalidMessagesAreNotSent() {
+        const Ran r = RunCli(Args({"decode", "--send", "nolv-test:in", "F0 41 10 42 12 40 00 7F 00 41 F7",
+                                   "F0 41 10 42 12 40 01 30 04 0C F7"}));
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.error(), QStringLiteral("nolv-cli: nothing sent or written: --send and --mid take only valid messages\n"));
+        QCOMPARE(r.text(), QStringLiteral("GS Reset\tF0 41 10 42 12 40 00 7F 00 41 F7\n"
+                                          "invalid: checksum 0C, expected 0B\tF0 41 10 42 12 40 01 30 04 0C F7\n"));
+        QVERIFY(input_.receiveUntilQuiet().isEmpty());
+    }
+
+    void unknownPort_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("err");  // %1: the number of ports, %2: what could not be asked
+        QTest::newRow("name") << "nolv-test:nothing"
+                              << "nolv-cli: unknown MIDI port \"nolv-test:nothing\": expected 1-%1 or a name listed "
+                                 "by 'nolv-cli ports'%2\n";
+        QTest::newRow("name in other case") << "NOLV-TEST:IN"
+                                            << "nolv-cli: unknown MIDI port \"NOLV-TEST:IN\": expected 1-%1 or a name "
+                                               "listed by 'nolv-cli ports'%2\n";
+        QTest::newRow("number 0") << "0"
+                                  << "nolv-cli: MIDI port 0 is out of range: expected 1-%1 or a name listed by "
+                                     "'nolv-cli ports'%2\n";
+        QTest::newRow("number past the last") << "999"
+                                              << "nolv-cli: MIDI port 999 is out of range: expected 1-%1 or a name "
+                                                 "listed by 'nolv-cli ports'%2\n";
+    }
+    void unknownPort() {
+        QFETCH(QString, port);
+        QFETCH(QString, err);
+        const QString count = QString::number(RunCli(Args({"ports"})).text().count(QLatin1Char('\n')));
+        const QString notAsked =
+            AlsaSequencerHere() ? QString() : QStringLiteral(" (not asked: ALSA: no ALSA sequencer device (/dev/snd/seq))");
+        // Nothing is written either: the port is looked up first.
+        QTemporaryDir dir;
+        const Ran r = RunCli({QStringLiteral("gs"), QStringLiteral("--send"), port, QStringLiteral("--syx"),
+                              dir.filePath(QStringLiteral("x.syx")), QStringLiteral("--mid"),
+                              dir.filePath(QStringLiteral("x.mid"))});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.error(), err.arg(count, notAsked));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(input_.receiveUntilQuiet().isEmpty());
+    }
+
+    void noJackServer() {
+        const QString absent = server_->name() + QStringLiteral("-absent");
+        QTemporaryDir dir;
+        const QString syx = dir.filePath(QStringLiteral("x.syx"));
+        const Ran r = RunCli({QStringLiteral("gs"), QStringLiteral("--send"), QStringLiteral("nolv-test:in"),
+                              QStringLiteral("--syx"), syx},
+                             {}, absent);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.out, QByteArray());
+        const QString alsa = AlsaSequencerHere() ? QString() : QStringLiteral("ALSA: no ALSA sequencer device (/dev/snd/seq); ");
+        QVERIFY2(r.error().startsWith(QLatin1String("nolv-cli: unknown MIDI port \"nolv-test:in\": ")), qPrintable(r.error()));
+        QVERIFY2(r.error().endsWith(" (not asked: " + alsa + "JACK: no JACK server is running)\n"), qPrintable(r.error()));
+        QVERIFY(!QFile::exists(syx));
+
+        const Ran ports = RunCli(Args({"ports"}), {}, absent);
+        QCOMPARE(ports.error(), AlsaNote() + QStringLiteral("nolv-cli: note: JACK: no JACK server is running\n"));
+        // Neither system answered: nothing listed and status 3; with ALSA the listing is its ports.
+        QCOMPARE(ports.code, AlsaSequencerHere() ? 0 : 3);
+        if (!AlsaSequencerHere()) QCOMPARE(ports.out, QByteArray());
+        QVERIFY(!ports.text().contains(QLatin1String("JACK")));
+    }
+
+    // Last but one: closes the test's port while a long list is going out.
+    void portGoesAwayWhileSending() {
+        QByteArray many;
+        for (int i = 0; i < 100; ++i) many += "F0 41 10 42 12 40 01 30 04 0B F7\n";   // 2 s at 20 ms apart
+        QProcess p;
+        Start(p, Args({"decode", "--send", "nolv-test:in"}), {});
+        QVERIFY(p.waitForStarted());
+        p.write(many);
+        p.closeWriteChannel();
+        const auto first = input_.receive(1, 10000);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0].bytes, kReverbMacro);
+        input_.close();
+        const Ran r = Finish(p);
+        QCOMPARE(r.code, 3);
+        QCOMPARE(r.out, QByteArray());
+        static const QRegularExpression line(QStringLiteral(
+            R"(^nolv-cli: cannot send to MIDI port "nolv-test:in" \(JACK\): the port is not there \((\d+) of 100 messages sent\)\n$)"));
+        const auto match = line.match(r.error());
+        QVERIFY2(match.hasMatch(), qPrintable(r.error()));
+        QVERIFY(match.captured(1).toInt() >= 1 && match.captured(1).toInt() < 100);
+        input_.open();
+    }
+
+    // Last: the server stops; the program says so in one line, exit status 3.
+    void serverStopsWhileSending() {
+        QByteArray many;
+        for (int i = 0; i < 100; ++i) many += "F0 41 10 42 12 40 01 38 02 05 F7\n";
+        QProcess p;
+        Start(p, Args({"decode", "--send", "nolv-test:in"}), {});
+        QVERIFY(p.waitForStarted());
+        p.write(many);
+        p.closeWriteChannel();
+        QCOMPARE(input_.receive(1, 10000).size(), 1);
+        input_.close();
+        server_->stop();
+        const Ran r = Finish(p);
+        QCOMPARE(r.code, 3);
+        QCOMPARE(r.out, QByteArray());
+        static const QRegularExpression line(QStringLiteral(
+            R"(^nolv-cli: cannot send to MIDI port "nolv-test:in" \(JACK\): (no JACK server is running|the port is not there) \(\d+ of 100 messages sent\)\n$)"));
+        QVERIFY2(line.match(r.error()).hasMatch(), qPrintable(r.error()));
+    }
+
+private:
+    // The number `ports` gives the test's port.
+    int testPortNumber() {
+        const QStringList lines = RunCli(Args({"ports"})).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& l : lines)
+            if (l.endsWith(QLatin1String("\tnolv-test:in\tJACK"))) return l.section(QLatin1Char('\t'), 0, 0).toInt();
+        return -1;
+    }
+
+    std::unique_ptr<nolv::test::PrivateJackServer> server_;
+    nolv::test::TestInput input_;
+};
+
+QTEST_GUILESS_MAIN(TestCliMidi)
+#include "tst_cli_midi.moc"
