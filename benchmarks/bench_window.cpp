@@ -1,6 +1,9 @@
 // One start of a window, for the start-up and memory benchmarks:
-//   bench_window bare   a bare Qt window of the main window's shape (a tab widget with
-//                       three pages and two buttons): the floor
+//   bench_window bare   a bare Qt window of the main window's shape: the same window
+//                       flags, a menu bar with the same three (empty) menus, a tab widget
+//                       with the same three empty pages, the same two buttons, and the
+//                       same language set-up (Qt's translations, the interface font): the
+//                       floor, paying what any Qt window of that shape pays
 //   bench_window main   Nolv Manager's main window, started as the program starts it
 // Once the window is exposed it prints "shown <resident KiB>" and ends. The drivers
 // (bench_startup, bench_memory) time it from outside, from process start.
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +22,7 @@
 #include <memory>
 
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/language.hpp"
 #include "gui/shell/main_window.hpp"
 #include "gui/shell/single_instance.hpp"
 
@@ -33,17 +38,26 @@ long ResidentKiB() {
 }
 
 std::unique_ptr<QMainWindow> BareWindow() {
-    auto window = std::make_unique<QMainWindow>();
+    auto window = std::make_unique<QMainWindow>(
+        nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowTitle(QStringLiteral("Nolv Manager"));
+    for (const QString& caption : {QStringLiteral("編集（&E）"), QStringLiteral("ｵﾌﾟｼｮﾝ（&O）"), QStringLiteral("ﾍﾙﾌﾟ（&H）")})
+        window->menuBar()->addMenu(caption);
     auto* central = new QWidget(window.get());
     auto* layout = new QVBoxLayout(central);
     auto* tabs = new QTabWidget(central);
-    for (const char* name : {"&Insertion", "&System", "Ins.Sub"}) tabs->addTab(new QWidget, name);
+    for (const char* name : {"&Insertion", "&System", "Ins.Sub"}) tabs->addTab(new QWidget, QString::fromLatin1(name));
     layout->addWidget(tabs);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QPushButton(QStringLiteral("&Calculate")));
+    buttons->addStretch();
+    auto* calculate = new QPushButton(QStringLiteral("&Calculate"));
+    calculate->setDefault(true);
+    buttons->addWidget(calculate);
     buttons->addWidget(new QPushButton(QStringLiteral("E&xit")));
     layout->addLayout(buttons);
     window->setCentralWidget(central);
+    window->setFixedSize(window->sizeHint());
     window->show();
     return window;
 }
@@ -62,6 +76,8 @@ int Shown(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Both windows speak the user's language as the program does at start.
+    nolv::gui::ApplyLanguage(app);
     const QStringList args = QApplication::arguments();
     if (args.contains(QStringLiteral("bare"))) {
         auto window = BareWindow();

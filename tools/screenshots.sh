@@ -50,10 +50,12 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-# Fresh settings: the program keeps nolv_m.ini in the folder it starts from.
+# Fresh settings: the program keeps nolv_m.ini in the folder it starts from. The
+# Japanese locale its users have: Qt's Japanese texts and the proportional gothic.
 cd "$work"
-QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$build/nolv-manager" >/dev/null 2>&1 &
-pids+=($!)
+QT_QPA_PLATFORM=xcb LC_ALL=ja_JP.UTF-8 "$build/nolv-manager" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
 main="$(xdotool search --sync --onlyvisible --name '^Nolv Manager$' | head -n1)"
 mkdir -p "$out"
 
@@ -75,8 +77,17 @@ shot() {  # shot WINDOW NAME: the window with its frame, as docs/screenshots/NAM
   import -frame -window "$1" "$out/$2.png"
   echo "docs/screenshots/$2.png"
 }
-result_window() {  # the result window, once it is shown
-  xdotool search --sync --onlyvisible --name '^ｴｸｽｸﾙｰｼﾌﾞ･ﾒｯｾｰｼﾞ$' | head -n1
+result_window() {  # the result window, once it is shown: the program's other window
+  # (by process, not by title: the Japanese title is not matched reliably).
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+      [ "$w" != "$main" ] && [ -n "$(xdotool getwindowname "$w" 2>/dev/null)" ] && { echo "$w"; return; }
+    done
+    sleep 0.1
+  done
+  echo "no result window appeared" >&2
+  return 1
 }
 close() {  # close WINDOW: Alt+F4, handled by the window manager
   xdotool windowactivate --sync "$1"
@@ -85,9 +96,8 @@ close() {  # close WINDOW: Alt+F4, handled by the window manager
 }
 
 # Positions below are inside the main window (without its frame) as the program lays it out.
-# Insertion: the second category, its second type, its second parameter moved up twice.
-keys "$main" ctrl+i alt+t Down Tab Down alt+p Down
-click "$main" 310 151 2
+# Insertion: the second category, its second type, its second parameter raised twice.
+keys "$main" ctrl+i alt+t Down Tab Down alt+p Down Tab Right Right
 shot "$main" insertion-tab
 keys "$main" ctrl+c
 win="$(result_window)"
@@ -107,7 +117,7 @@ close "$win"
 
 # Ins.Sub: the send level to reverb raised to 40.
 keys "$main" ctrl+n
-click "$main" 244 96 40
+click "$main" 234 96 40
 shot "$main" sub-tab
 keys "$main" ctrl+c
 win="$(result_window)"

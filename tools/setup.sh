@@ -53,7 +53,10 @@ if ((${#missing[@]})); then
 fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+# ccache, when installed, makes rebuilds after a pull fast; it is not required.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 if [ "$mode" = run ]; then
   # Only the program and its help: tests and benchmarks are left unbuilt.
   cmake --build "$build" --parallel "$jobs" --target nolv-manager nolv-help

@@ -145,12 +145,18 @@ private slots:
     }
 
     // The warning about a missing tool waits until the main window is on screen, so it
-    // is centred over it.
+    // is centred over it; it comes from the event loop once the window is exposed.
     void startUpWarningOverTheShownWindow() {
         start("[Sequencer]\nPath=/no/such/folder/seq\n");
-        QCOMPARE(dialogs_->texts.size(), 1);
+        QTRY_COMPARE(dialogs_->texts.size(), 1);
         QVERIFY(dialogs_->texts.first().startsWith(QStringLiteral("ｼｰｹﾝｻｰ が見つかりません。")));
         QCOMPARE(dialogs_->ownerExposed, QList<bool>{true});
+        // Once only: showing the window again warns no more.
+        window_->hide();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::qWait(50);
+        QCOMPARE(dialogs_->texts.size(), 1);
     }
 
     // Turning the option on or off with windows open keeps them above the main window:

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -11,9 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "core/calc/sheet.hpp"
 #include "core/midi/port_name.hpp"
@@ -37,6 +37,35 @@
 #include "gui/system/system_tab.hpp"
 
 namespace nolv::gui {
+
+namespace {
+
+// Runs `action` once, from the event loop, after `window` is first exposed: by then
+// the window system has placed the window, so boxes centred over it land right.
+// Not from inside the expose event itself: a box opened there would leave the
+// window unpainted behind it.
+class OnFirstExpose : public QObject {
+public:
+    OnFirstExpose(QWindow* window, QObject* context, std::function<void()> action)
+        : QObject(context), action_(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -186,14 +215,12 @@ void MainWindow::startUp() {
     insertionTab_->fillLists();
     setFixedSize(sizeHint());
     ApplyAlwaysOnTopRule(this, foreViewFlag_);
-    // The tool warnings are centred over this window: wait until the window system
-    // has placed and shown it (briefly; a window that never shows is not waited for).
-    const QDeadlineTimer deadline(2000);
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    tools_->setUp(numoraAction_, sequencerAction_);
+    tools_->setUpActions(numoraAction_, sequencerAction_);
+    // The tool warnings are centred over this window: they wait until it is on screen.
+    if (windowHandle() != nullptr && !windowHandle()->isExposed())
+        new OnFirstExpose(windowHandle(), tools_, [tools = tools_] { tools->warnMissingTools(); });
+    else
+        tools_->warnMissingTools();
 
     const settings::IniFile ini = AppSettings();
     midi_->setGaps(settings::ReadSendGaps(ini));

@@ -83,8 +83,16 @@ ToolsController::ToolsController(QWidget* mainWindow, Dialogs& dialogs, Launcher
     : QObject(mainWindow), mainWindow_(mainWindow), dialogs_(dialogs), launcher_(launcher) {}
 
 void ToolsController::setUp(QAction* numoraAction, QAction* sequencerAction) {
+    setUpActions(numoraAction, sequencerAction);
+    warnMissingTools();
+}
+
+void ToolsController::setUpActions(QAction* numoraAction, QAction* sequencerAction) {
     numoraAction->setEnabled(!NumoraProgram().isEmpty());
     sequencerAction->setText(SequencerCaption(ReadSetting(settings::ToolNameKey(Tool::Sequencer))));
+}
+
+void ToolsController::warnMissingTools() {
     for (const Tool tool : {Tool::Korvex, Tool::Sequencer}) {
         const QString path = ReadToolPath(tool);
         if (!path.isEmpty() && !FileExists(path)) warnMissing(tool);

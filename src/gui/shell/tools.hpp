@@ -55,6 +55,10 @@ public:
     // Start-up: enables the hex tool entry when its program exists, captions the
     // sequencer entry, and warns about stored tool paths that are gone (Korvex first).
     void setUp(QAction* numoraAction, QAction* sequencerAction);
+    // The two halves of setUp: the menu entries, and the warnings (once the main
+    // window is on screen, so they are centred over it).
+    void setUpActions(QAction* numoraAction, QAction* sequencerAction);
+    void warnMissingTools();
 
     // frmTool, once it has been shown; nullptr before.
     ToolChooser* chooser() const { return chooser_; }
