@@ -27,7 +27,6 @@
 #include "core/message/exclusive.hpp"
 #include "core/midi/file_write.hpp"
 #include "core/midi/midi_file.hpp"
-#include "core/midi/port_name.hpp"
 #include "core/midi/send_schedule.hpp"
 #include "core/system/system_model.hpp"
 #include "midi/midi_output.hpp"
@@ -682,17 +681,12 @@ midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing) 
             throw BadInput{"MIDI port " + std::to_string(*n) + " is out of range" + expected + notAsked};
         return listing.ports[*n - 1];
     }
-    for (const midi::PortInfo& port : listing.ports)
-        if (port.name == arg) return port;
-    // An ALSA port also without its client and port numbers, which change when a
-    // device is plugged in again, as the window finds a saved port again.
-    const std::string wanted = Utf8(arg);
-    std::vector<midi::PortInfo> same;
-    for (const midi::PortInfo& port : listing.ports)
-        if (midi::SamePort(wanted, Utf8(port.name), port.system == midi::MidiSystem::Alsa)) same.push_back(port);
+    // An ALSA port also without its client and port numbers, as the window finds a
+    // saved port again.
+    const QList<midi::PortInfo> same = midi::PortsNamed(arg, listing.ports);
     if (same.size() == 1) return same.front();
     if (same.size() > 1)
-        throw BadInput{"MIDI port " + Quoted(wanted) + " is ambiguous: it names " + std::to_string(same.size()) +
+        throw BadInput{"MIDI port " + Quoted(Utf8(arg)) + " is ambiguous: it names " + std::to_string(same.size()) +
                        " ports; give its number or its whole name (see 'nolv-cli ports')"};
     throw BadInput{"unknown MIDI port " + Quoted(Utf8(arg)) + expected + notAsked};
 }

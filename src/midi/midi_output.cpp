@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "core/midi/port_name.hpp"
+
 namespace nolv::midi {
 namespace {
 
@@ -170,6 +172,16 @@ std::optional<PortInfo> FindOutputPort(const QString& name) {
     for (const PortInfo& port : ListOutputPorts().ports)
         if (port.name == name) return port;
     return std::nullopt;
+}
+
+QList<PortInfo> PortsNamed(const QString& name, const QList<PortInfo>& ports) {
+    for (const PortInfo& port : ports)
+        if (port.name == name) return {port};
+    const std::string wanted = name.toStdString();
+    QList<PortInfo> same;
+    for (const PortInfo& port : ports)
+        if (SamePort(wanted, port.name.toStdString(), port.system == MidiSystem::Alsa)) same.append(port);
+    return same;
 }
 
 MidiOutput::MidiOutput() = default;

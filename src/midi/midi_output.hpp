@@ -41,6 +41,11 @@ PortListing ListOutputPorts();
 // The first listed port with this name (ALSA before JACK), if any.
 std::optional<PortInfo> FindOutputPort(const QString& name);
 
+// The listed ports a saved or typed name means: the port of exactly that name, or
+// else every ALSA port that differs from it only in its client and port numbers
+// (they change when a device is plugged in again). In listing order.
+QList<PortInfo> PortsNamed(const QString& name, const QList<PortInfo>& ports);
+
 // The reasons, as they appear in error texts (tests and callers may look for them).
 QString NoAlsaSequencerReason();
 QString NoJackServerReason();

@@ -14,8 +14,11 @@
 #include <sys/resource.h>
 
 #include "cli/cli.hpp"
+#include "support/mido.hpp"
 
 namespace {
+
+using nolv::test::MidoDump;
 
 struct Ran {
     int code = -1;
@@ -38,31 +41,6 @@ Ran RunCli(const QStringList& args, const QByteArray& input = {}, const QString&
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-// Every event of a .mid file's track with its absolute tick, as an independent
-// reader (Debian's python3-mido) sees them.
-constexpr const char* kMidoDump = R"(
-import sys, mido
-f = mido.MidiFile(sys.argv[1])
-print('type', f.type, 'division', f.ticks_per_beat, 'tracks', len(f.tracks))
-t = 0
-for m in f.tracks[0]:
-    t += m.time
-    if m.type == 'sysex':
-        print(t, 'sysex', ' '.join('%02X' % b for b in m.data))
-    elif m.type == 'set_tempo':
-        print(t, 'set_tempo', m.tempo)
-    else:
-        print(t, m.type)
-)";
-
-QStringList MidoDump(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kMidoDump), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)   // tools/setup.sh installs python3-mido
-        return {QStringLiteral("mido failed: ") + QString::fromUtf8(python.readAllStandardError())};
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList Entries(const QString& folder) {

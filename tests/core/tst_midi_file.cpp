@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 
 #include "core/midi/file_write.hpp"
 #include "core/midi/midi_file.hpp"
+#include "support/mido.hpp"
 
 using namespace nolv::midi;
 
@@ -34,22 +34,6 @@ QByteArray ReadAll(const QString& path) {
 
 QStringList Entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 
-// Every event of the file's tracks with its absolute tick, as mido reads them.
-constexpr const char* kMidoDump = R"(
-import sys, mido
-f = mido.MidiFile(sys.argv[1])
-print('type', f.type, 'division', f.ticks_per_beat, 'tracks', len(f.tracks))
-t = 0
-for m in f.tracks[0]:
-    t += m.time
-    if m.type == 'sysex':
-        print(t, 'sysex', ' '.join('%02X' % b for b in m.data))
-    elif m.type == 'set_tempo':
-        print(t, 'set_tempo', m.tempo)
-    else:
-        print(t, m.type)
-print('length_ms', round(f.length * 1000))
-)";
 
 }  // namespace
 
@@ -128,12 +112,7 @@ void TstMidiFile::independentReaderSeesTheMessagesAtTheirTicks() {
                                             StandardMidiFileBytes({kGsReset, kReverbMacro, kChorusMacro, kInsertionType}));
     QVERIFY2(result.ok, result.error.c_str());
 
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", kMidoDump, path});
-    QVERIFY(python.waitForFinished(30000));
-    const QString errors = QString::fromUtf8(python.readAllStandardError());
-    QVERIFY2(python.exitCode() == 0, qPrintable(errors));   // mido missing: tools/setup.sh installs python3-mido
-    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    QCOMPARE(nolv::test::MidoDump(path, nolv::test::MidoLength::Print),
              (QStringList{"type 0 division 500 tracks 1",
                           "0 set_tempo 500000",
                           "0 sysex 41 10 42 12 40 00 7F 00 41",

@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "core/calc/sheet.hpp"
-#include "core/midi/port_name.hpp"
 #include "core/settings/schema.hpp"
 #include "gui/insertion/insertion_tab.hpp"
 #include "gui/insertion_sub/sub_tab.hpp"
@@ -236,14 +235,11 @@ void MainWindow::restoreMidiPort() {
     if (name.isEmpty()) return;
     const bool jack = settings::Read(ini, settings::kMidiSystem) == "JACK";
     const midi::MidiSystem system = jack ? midi::MidiSystem::Jack : midi::MidiSystem::Alsa;
-    const QList<midi::PortInfo> ports = midi::ListOutputPorts().ports;
-    std::optional<midi::PortInfo> found;
-    for (const midi::PortInfo& port : ports)
-        if (port.system == system && port.name == name) found = port;
-    for (const midi::PortInfo& port : ports)
-        if (!found && port.system == system &&
-            midi::SamePort(name.toStdString(), port.name.toStdString(), system == midi::MidiSystem::Alsa))
-            found = port;
+    QList<midi::PortInfo> ports = midi::ListOutputPorts().ports;
+    ports.removeIf([system](const midi::PortInfo& port) { return port.system != system; });
+    const QList<midi::PortInfo> named = midi::PortsNamed(name, ports);
+    const std::optional<midi::PortInfo> found =
+        named.isEmpty() ? std::nullopt : std::optional<midi::PortInfo>(named.first());
     if (!found) {
         midiNotice_ = QStringLiteral("前回の MIDI 出力先「%1」(%2) が見つかりません。").arg(name, midi::SystemName(system));
         return;

@@ -1,0 +1,43 @@
+#pragma once
+// Reads a .mid file back with an independent reader, Debian's python3-mido run by
+// Debian's own /usr/bin/python3 (tools/setup.sh installs it): every event of the
+// first track with its absolute tick, one line each.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace nolv::test {
+
+inline constexpr const char* kMidoDump = R"(
+import sys, mido
+f = mido.MidiFile(sys.argv[1])
+print('type', f.type, 'division', f.ticks_per_beat, 'tracks', len(f.tracks))
+t = 0
+for m in f.tracks[0]:
+    t += m.time
+    if m.type == 'sysex':
+        print(t, 'sysex', ' '.join('%02X' % b for b in m.data))
+    elif m.type == 'set_tempo':
+        print(t, 'set_tempo', m.tempo)
+    else:
+        print(t, m.type)
+if len(sys.argv) > 2:
+    print('length_ms', round(f.length * 1000))
+)";
+
+enum class MidoLength { Omit, Print };
+
+// The lines, or one line saying why the reader failed; with MidoLength::Print a last
+// line "length_ms N" gives the playing time mido computes.
+inline QStringList MidoDump(const QString& path, MidoLength length = MidoLength::Omit) {
+    QStringList args{QStringLiteral("-c"), QString::fromUtf8(kMidoDump), path};
+    if (length == MidoLength::Print) args << QStringLiteral("length");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {QStringLiteral("mido failed: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace nolv::test
