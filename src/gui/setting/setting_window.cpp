@@ -99,10 +99,11 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
 
     auto* open = Named(new QPushButton(QStringLiteral("開く…"), this), "cmdOpen");
     auto* fromClipboard = Named(new QPushButton(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から"), this), "cmdOpenClipboard");
+    auto* fromModule = Named(new QPushButton(tr("音源から読み込み"), this), "cmdReadModule");
     auto* clear = Named(new QPushButton(QStringLiteral("すべて未設定"), this), "cmdClear");
     auto* calculateButton = Named(new QPushButton(QStringLiteral("&Calculate"), this), "cmdCalculate");
     auto* close = Named(new QPushButton(QStringLiteral("閉じる"), this), "cmdClose");
-    for (QPushButton* b : {open, fromClipboard, clear, close}) b->setAutoDefault(false);
+    for (QPushButton* b : {open, fromClipboard, fromModule, clear, close}) b->setAutoDefault(false);
     calculateButton->setDefault(true);
 
     auto* top = new QHBoxLayout;
@@ -112,6 +113,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(open);
     bottom->addWidget(fromClipboard);
+    bottom->addWidget(fromModule);
     bottom->addStretch();
     bottom->addWidget(calculateButton);
     bottom->addWidget(close);
@@ -124,6 +126,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     connect(reset_, &QCheckBox::toggled, this, &SettingWindow::onResetToggled);
     connect(clear, &QPushButton::clicked, this, &SettingWindow::clearAll);
     connect(open, &QPushButton::clicked, this, &SettingWindow::chooseFile);
+    connect(fromModule, &QPushButton::clicked, this, &SettingWindow::readRequested);
     connect(fromClipboard, &QPushButton::clicked, this, &SettingWindow::openClipboard);
     connect(calculateButton, &QPushButton::clicked, this, &SettingWindow::calculate);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
