@@ -91,6 +91,11 @@ struct Invocation {
     const Io* io = nullptr;
     Output* output = nullptr;      // standard output for 'table' and 'decode'
     bool reset = false;            // setting: GS Reset first
+    QString inPort;                // read, monitor: the MIDI input port --in names
+    bool settingLine = false;      // read --setting: the 'setting' command line instead of the messages
+    int timeoutMs = 300;           // read --timeout: how long each reply is waited for
+    std::optional<long long> count;        // monitor --count: stop after this many messages
+    std::optional<long long> secondsLimit; // monitor --seconds: stop after this many seconds
 };
 
 // Fails with the usage line unless the command has exactly `count` words.

@@ -76,14 +76,28 @@ Options::Options()
                QStringLiteral("With --mid: the tick of the first message, 0-268435455 (default 0); 1920 is the "
                               "second 4/4 bar at 480 ticks per quarter note."),
                QStringLiteral("TICKS")),
-      reset(QStringLiteral("reset"), QStringLiteral("setting, preset save: start with GS Reset.")) {}
+      reset(QStringLiteral("reset"), QStringLiteral("setting, preset save: start with GS Reset.")),
+      in(QStringLiteral("in"),
+         QStringLiteral("read, monitor: the MIDI input port PORT the module's messages arrive at (its number or "
+                        "name as listed by 'nolv-cli ports', a port marked in)."),
+         QStringLiteral("PORT")),
+      settingLine(QStringLiteral("setting"),
+                  QStringLiteral("read: print the 'nolv-cli setting' command line that sends the setting read, "
+                                 "instead of its messages.")),
+      timeout(QStringLiteral("timeout"),
+              QStringLiteral("read: how long each reply of the module is waited for, 50-5000 ms (default 300)."),
+              QStringLiteral("MS")),
+      count(QStringLiteral("count"), QStringLiteral("monitor: stop after N messages, 1-1000000000."),
+            QStringLiteral("N")),
+      seconds(QStringLiteral("seconds"), QStringLiteral("monitor: stop after S seconds, 1-31536000."),
+              QStringLiteral("S")) {}
 
 void Options::AddTo(QCommandLineParser& p, const Command* command) const {
     p.addOption(help);
     if (!command) p.addOption(version);
     const Produces what = command ? command->produces : Produces::Messages;
     const bool messages = ProducesMessages(what) || what == Produces::Decode;
-    if (!command || messages || what == Produces::Ports) p.addOption(json);
+    if (!command || messages || what == Produces::Ports || what == Produces::Monitor) p.addOption(json);
     if (!command || messages) p.addOption(syx);
     if (!command || messages) p.addOption(mid);
     if (!command || messages) p.addOption(ppq);
@@ -92,6 +106,11 @@ void Options::AddTo(QCommandLineParser& p, const Command* command) const {
     if (!command || ProducesMessages(what) || what == Produces::Table) p.addOption(deviceId);
     if (!command || what == Produces::Decode) p.addOption(type);
     if (!command || what == Produces::Setting) p.addOption(reset);
+    if (!command || what == Produces::Read || what == Produces::Monitor) p.addOption(in);
+    if (!command || what == Produces::Read) p.addOption(settingLine);
+    if (!command || what == Produces::Read) p.addOption(timeout);
+    if (!command || what == Produces::Monitor) p.addOption(count);
+    if (!command || what == Produces::Monitor) p.addOption(seconds);
 }
 
 int ParseDeviceId(const QString& text) {

@@ -28,6 +28,11 @@ struct Options {
     QCommandLineOption ppq;
     QCommandLineOption midStart;
     QCommandLineOption reset;
+    QCommandLineOption in;
+    QCommandLineOption settingLine;
+    QCommandLineOption timeout;
+    QCommandLineOption count;
+    QCommandLineOption seconds;
 
     Options();
     // The options `command` takes (all of them for none).
