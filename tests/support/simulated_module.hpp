@@ -138,6 +138,8 @@ public:
     }
     // Messages handed to the output port.
     std::uint64_t sent() const { return sent_.load(); }
+    // Ports listening to the output port (a program that opened it as its input).
+    int listeners() const { return client_ ? jack_port_connected(out_) : 0; }
 
 private:
     struct Due {
