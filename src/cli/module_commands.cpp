@@ -230,7 +230,8 @@ Outcome RunMonitor(const Invocation& inv) {
         }
     }
     if (const std::uint64_t lost = input->dropped(); lost > 0)
-        return {kExitOk, {}, "nolv-cli: note: " + std::to_string(lost) + " messages came faster than they could be taken and were lost\n"};
+        return {kExitOk, {}, "nolv-cli: note: " + std::to_string(lost) +
+                                 " messages came faster than they could be taken and were lost\n"};
     return {kExitOk, {}, {}};
 }
 

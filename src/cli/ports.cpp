@@ -98,7 +98,8 @@ Outcome RunPorts(const Invocation& inv) {
     std::string out;
     QJsonArray array;
     int number = 0;
-    for (const auto& [listing, direction] : {std::pair<const midi::PortListing*, const char*>{&outputs, "out"}, {&inputs, "in"}})
+    using Group = std::pair<const midi::PortListing*, const char*>;
+    for (const auto& [listing, direction] : {Group{&outputs, "out"}, Group{&inputs, "in"}})
         for (const midi::PortInfo& port : listing->ports) {
             ++number;
             out += std::to_string(number) + '\t' + Utf8(port.name) + '\t' + Utf8(midi::SystemName(port.system)) + '\t' +

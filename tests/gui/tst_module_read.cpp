@@ -337,6 +337,13 @@ private slots:
         QVERIFY2(!box.contains("応答のなかった"), qPrintable(box));
         QCOMPARE(setting->setting().sub(es::SubRow::SendReverb), std::optional<int>(40));
         QCOMPARE(module_->received().front(), Hex("F0 41 11 42 11 40 03 00 00 00 02 3B F7"));
+        // The windows' own messages carry it too.
+        window_->calculate();
+        QWidget* result = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmInsMsg") && w->isVisible()) result = w;
+        QVERIFY(result);
+        QCOMPARE(nolv::test::RowText(result, "Text1"), QString("F0 41 11 42 12 40 03 00 01 00 3C F7"));
     }
 
     // Ten thousand messages at once: every one shown under the bound, in order;

@@ -129,7 +129,10 @@ inline std::uint8_t DeviceIdFrom(std::string_view stored) {
     if (stored.empty() || stored.size() > 2) return gs::kDefaultDeviceId;
     int id = 0;
     for (const char c : stored) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0) return gs::kDefaultDeviceId;
         id = id * 16 + digit;
     }

@@ -48,8 +48,9 @@ ModuleRead::~ModuleRead() {
 void ModuleRead::start() {
     const bool out = link_.isOpen(), in = link_.inputOpen();
     if (!out || !in) {
-        const QString what = !out ? tr("MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。")
-                                  : tr("MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。");
+        const QString what =
+            !out ? tr("MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。")
+                 : tr("MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。");
         ended_ = true;
         emit ended();
         dialogs_.tell(&window_, Caption(), what, Dialogs::Icon::Warning);
@@ -115,7 +116,9 @@ void ModuleRead::finish() {
     hide();
     if (reader_.replies().empty()) {
         emit ended();
-        dialogs_.tell(&window_, Caption(), tr("音源が応答しませんでした。何も変えていません。\nMIDI 出力先、MIDI 入力元 と 音源の ﾃﾞﾊﾞｲｽ ID を確かめてください。"),
+        dialogs_.tell(&window_, Caption(),
+                      tr("音源が応答しませんでした。何も変えていません。\n"
+                         "MIDI 出力先、MIDI 入力元 と 音源の ﾃﾞﾊﾞｲｽ ID を確かめてください。"),
                       Dialogs::Icon::Warning);
     } else {
         window_.setSetting(reader_.setting());
