@@ -363,8 +363,8 @@ public:
         return taken;
     }
 
-    int readyFd() const override { return state_->wake; }
-    std::uint64_t dropped() const override { return state_->dropped.load(); }
+    int readyFd() const override { return closed_ ? -1 : state_->wake; }
+    std::uint64_t dropped() const override { return closed_ ? finalDropped_ : state_->dropped.load(); }
 
     std::optional<Problem> problem() const override {
         if (closed_) return Problem{Fault::PortGone, {}};
@@ -377,6 +377,7 @@ public:
     void close() override {
         if (closed_) return;
         closed_ = true;
+        finalDropped_ = state_->dropped.load();
         JackSession& s = *session_;
         const Deadline deadline = Clock::now() + kPortWait;
         state_->closing.store(true);
@@ -408,6 +409,7 @@ private:
     std::unique_ptr<JackInputState> state_;
     std::size_t slot_;
     bool closed_ = false;
+    std::uint64_t finalDropped_ = 0;
 };
 
 }  // namespace
