@@ -314,17 +314,26 @@ private slots:
         // Reverb send level 90, but with a wrong checksum; part 1 answered with another device ID.
         module_->answerWith({0x40, 0x03, 0x17}, Hex("F0 41 10 42 12 40 03 17 5A 4D F7"));
         module_->answerWith(nolv::gs::PartAddress(1, nolv::gs::kPartAssignLow), Hex("F0 41 11 42 12 40 41 22 01 5C F7"));
+        // The send level to delay answered after its request has timed out.
+        module_->answerLate({0x40, 0x03, 0x19}, std::chrono::milliseconds(500));
         startWithPorts();
         MonitorWindow* window = monitor();
         window->setMaxLines(5000);
         SettingWindow* setting = window_->openSettingWindow();
         const QString box = readFromModule(setting);
-        QVERIFY2(box.contains("使えない返答が 2 件ありました (MIDI ﾓﾆﾀｰ に表示されます)。"), qPrintable(box));
+        QVERIFY2(box.contains("使えない返答が 3 件ありました (MIDI ﾓﾆﾀｰ に表示されます)。"), qPrintable(box));
+        QVERIFY2(box.contains("応答のなかった項目 (3) はそのままです:\n  reverb (40 03 17)\n  delay (40 03 19)\n  part1 (40 41 22)"),
+                 qPrintable(box));
         QCOMPARE(setting->setting().sub(es::SubRow::SendReverb), std::nullopt);
+        QCOMPARE(setting->setting().sub(es::SubRow::SendDelay), std::nullopt);
+        QCOMPARE(setting->setting().sub(es::SubRow::SendChorus), std::optional<int>(0));
         QCOMPARE(setting->setting().assign(es::PartIndex(0, 1)), es::Switch::Untouched);
         const QStringList lines = window->lines();
         QVERIFY(lines.filter("F0 41 10 42 12 40 03 17 5A 4D F7   invalid: checksum 4D, expected 4C   ← 読み込みには使いません: checksum 4D, expected 4C").size() == 1);
         QVERIFY(lines.filter("← 読み込みには使いません: device ID 11, expected 10").size() == 1);
+        const QStringList late = lines.filter("← 読み込みには使いません: address 40 03 19 came after its request had timed out");
+        QCOMPARE(late.size(), 1);
+        QVERIFY2(late[0].contains("F0 41 10 42 12 40 03 19 00 24 F7"), qPrintable(late[0]));
         QVERIFY(lines.filter("← 読み込みの返答").size() > 100);
     }
 

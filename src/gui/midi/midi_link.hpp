@@ -100,6 +100,8 @@ public:
     // (empty: nothing to say); none while no reading runs.
     using Judge = std::function<QString(const midi::Incoming&)>;
     void setJudge(Judge judge) { judge_ = std::move(judge); }
+    // A reading runs.
+    bool judging() const { return bool(judge_); }
 
     // Messages lost at the input because they were not taken in time.
     std::uint64_t inputDropped() const { return dropped_; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "gui/kit/dialogs.hpp"
 #include "gui/midi/midi_link.hpp"
@@ -41,11 +42,18 @@ ModuleRead::ModuleRead(SettingWindow& window, MidiLink& link, Dialogs& dialogs, 
 }
 
 ModuleRead::~ModuleRead() {
-    link_.setJudge({});
+    stopJudging();
     if (!ended_) emit ended();
 }
 
 void ModuleRead::start() {
+    // One reading at a time: the one under way goes on.
+    if (link_.judging()) {
+        ended_ = true;
+        emit ended();
+        deleteLater();
+        return;
+    }
     const bool out = link_.isOpen(), in = link_.inputOpen();
     if (!out || !in) {
         const QString what =
@@ -58,10 +66,15 @@ void ModuleRead::start() {
         return;
     }
     link_.setJudge([this](const midi::Incoming& m) { return judge(m); });
+    judging_ = true;
     setRange(0, static_cast<int>(reader_.total()));
     setLabelText(tr("音源に問い合わせています…"));
     show();
     tick();
+}
+
+void ModuleRead::stopJudging() {
+    if (std::exchange(judging_, false)) link_.setJudge({});
 }
 
 QString ModuleRead::judge(const midi::Incoming& message) {
@@ -112,7 +125,7 @@ void ModuleRead::finish() {
     if (ended_) return;
     ended_ = true;
     timer_.stop();
-    link_.setJudge({});
+    stopJudging();
     hide();
     if (reader_.replies().empty()) {
         emit ended();
@@ -134,7 +147,7 @@ void ModuleRead::giveUp(const QString& why) {
     ended_ = true;
     timer_.stop();
     reader_.cancel();
-    link_.setJudge({});
+    stopJudging();
     hide();
     emit ended();
     dialogs_.tell(&window_, Caption(), why + QLatin1Char('\n') + tr("何も変えていません。"), Dialogs::Icon::Warning);
@@ -147,7 +160,7 @@ void ModuleRead::stopCancelled() {
     ended_ = true;
     timer_.stop();
     reader_.cancel();
-    link_.setJudge({});
+    stopJudging();
     emit ended();
     deleteLater();
 }

@@ -46,6 +46,7 @@ private:
     void finish();
     void giveUp(const QString& why);
     void stopCancelled();
+    void stopJudging();
 
     SettingWindow& window_;
     MidiLink& link_;
@@ -53,6 +54,7 @@ private:
     midi::ModuleReader reader_;
     QTimer timer_;
     bool ended_ = false;
+    bool judging_ = false;  // this reading judges what arrives
 };
 
 }  // namespace nolv::gui
