@@ -522,9 +522,12 @@ PortListing JackPorts::listKind(unsigned long kind) {
     const auto names = withClient<std::vector<std::string>>(
         [kind](JackSession& s) {
             std::vector<std::string> found;
+            // The client's own ports by their prefix: looking each port up by name
+            // would go through the server's table once per port.
+            const std::string own = std::string(jack_get_client_name(s.client)) + ':';
             if (const char** list = jack_get_ports(s.client, nullptr, JACK_DEFAULT_MIDI_TYPE, kind)) {
                 for (const char** name = list; *name != nullptr; ++name)
-                    if (!jack_port_is_mine(s.client, jack_port_by_name(s.client, *name))) found.emplace_back(*name);
+                    if (std::strncmp(*name, own.c_str(), own.size()) != 0) found.emplace_back(*name);
                 jack_free(list);
             }
             return found;
