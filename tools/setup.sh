@@ -23,7 +23,8 @@ packages=(
   fonts-ipafont-gothic      # Japanese gothics: IPAPGothic for the interface and messages
   qt6-translations-l10n     # Qt's own texts (dialog buttons, context menus) in Japanese
   pkg-config                # finds RtMidi and JACK for the build
-  librtmidi-dev             # MIDI output ports (ALSA sequencer and JACK)
+  librtmidi-dev             # MIDI ports of the ALSA sequencer (and the tests' own JACK port)
+  libasound2-dev            # the ALSA sequencer's announcements of ports coming and going
   libjack-jackd2-dev        # JACK client library: server watch, quiet errors
   jackd2                    # tests send through a private JACK server (dummy backend)
   python3-mido              # tests read the written .mid files back independently

@@ -29,6 +29,34 @@
     </message>
 </context>
 <context>
+    <name>MidiLink</name>
+    <message>
+        <source>MIDI 出力先</source>
+        <translation>MIDI output</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元</source>
+        <translation>MIDI input</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元「%1」(%2) を開けません。
+%3</source>
+        <translation>The MIDI input “%1” (%2) cannot be opened.
+%3</translation>
+    </message>
+    <message>
+        <source>前回の %1「%2」(%3) が見つかりません。</source>
+        <translation>The %1 “%2” (%3) chosen last time is not there.</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleRead</name>
+    <message>
+        <source>音源から読み込み</source>
+        <translation>Read from Module</translation>
+    </message>
+</context>
+<context>
     <name>nolv::gui::DecodeWindow</name>
     <message>
         <source>The clipboard holds no message.</source>
@@ -111,6 +139,41 @@
     <message>
         <source>AssignPart</source>
         <translation>AssignPart</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::LinkStatus</name>
+    <message>
+        <source>MIDI 出力: なし</source>
+        <translation>MIDI out: none</translation>
+    </message>
+    <message>
+        <source>MIDI 出力: %1 を開いています…</source>
+        <translation>MIDI out: opening %1…</translation>
+    </message>
+    <message>
+        <source>MIDI 出力: %1</source>
+        <translation>MIDI out: %1</translation>
+    </message>
+    <message>
+        <source>MIDI 出力: %1 に届きません ─ %2 戻れば開き直します。</source>
+        <translation>MIDI out: %1 cannot be reached ─ %2 It is opened again when it is back.</translation>
+    </message>
+    <message>
+        <source> 値の変更は送信されません。</source>
+        <translation> Value changes are not sent.</translation>
+    </message>
+    <message>
+        <source> ／ MIDI 入力: %1 を開いています…</source>
+        <translation> / MIDI in: opening %1…</translation>
+    </message>
+    <message>
+        <source> ／ MIDI 入力: %1</source>
+        <translation> / MIDI in: %1</translation>
+    </message>
+    <message>
+        <source> ／ MIDI 入力: %1 から受け取れません ─ %2</source>
+        <translation> / MIDI in: nothing can be received from %1 ─ %2</translation>
     </message>
 </context>
 <context>
@@ -287,12 +350,161 @@
         <source>See You !!</source>
         <translation>See You !!</translation>
     </message>
+    <message>
+        <source>音源から読み込み（&amp;R）</source>
+        <translation>&amp;Read from Module</translation>
+    </message>
+    <message>
+        <source>MIDI ﾓﾆﾀｰ（&amp;W）</source>
+        <translation>MIDI Mo&amp;nitor</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元（&amp;I）…</source>
+        <translation>MIDI &amp;Input…</translation>
+    </message>
 </context>
 <context>
-    <name>nolv::gui::MidiLink</name>
+    <name>nolv::gui::ModuleRead</name>
     <message>
-        <source>前回の MIDI 出力先「%1」(%2) が見つかりません。</source>
-        <translation>The MIDI output used last time, “%1” (%2), is not there.</translation>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。</source>
+        <translation>No MIDI output is open. Choose the module’s input with “MIDI Output…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。</source>
+        <translation>No MIDI input is open. Choose the module’s output with “MIDI Input…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>音源に問い合わせています…</source>
+        <translation>Asking the module…</translation>
+    </message>
+    <message>
+        <source>読み込みの返答</source>
+        <translation>Replies while reading</translation>
+    </message>
+    <message>
+        <source>読み込みには使いません: %1</source>
+        <translation>Not used for reading: %1</translation>
+    </message>
+    <message>
+        <source>読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。</source>
+        <translation>A MIDI port stopped working while reading.</translation>
+    </message>
+    <message>
+        <source>音源に問い合わせています… %1 / %2</source>
+        <translation>Asking the module… %1 / %2</translation>
+    </message>
+    <message>
+        <source>音源から %1 項目を読み込みました。</source>
+        <translation>%1 items were read from the module.</translation>
+    </message>
+    <message>
+        <source>応答のなかった項目 (%1) はそのままです:</source>
+        <translation>The items the module did not answer (%1) are left as they were:</translation>
+    </message>
+    <message>
+        <source>  …ほか %1 項目</source>
+        <translation>  …and %1 more</translation>
+    </message>
+    <message>
+        <source>使えない返答が %1 件ありました (MIDI ﾓﾆﾀｰ に表示されます)。</source>
+        <translation>%1 replies could not be used (the MIDI Monitor shows them).</translation>
+    </message>
+    <message>
+        <source>音源が応答しませんでした。何も変えていません。
+MIDI 出力先、MIDI 入力元 と 音源の ﾃﾞﾊﾞｲｽ ID を確かめてください。</source>
+        <translation>The module did not answer. Nothing was changed.
+Check the MIDI output, the MIDI input and the module’s device ID.</translation>
+    </message>
+    <message>
+        <source>何も変えていません。</source>
+        <translation>Nothing was changed.</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::MonitorWindow</name>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>ｸﾛｯｸ と Active Sensing も表示</source>
+        <translation>Show Clock and Active Sensing too</translation>
+    </message>
+    <message>
+        <source>MIDI ﾓﾆﾀｰ</source>
+        <translation>MIDI Monitor</translation>
+    </message>
+    <message>
+        <source>ｸﾘｱ</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>保存 (.syx)…</source>
+        <translation>Save (.syx)…</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>保存できる ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ ﾒｯｾｰｼﾞ がありません。</source>
+        <translation>There are no System Exclusive messages to save.</translation>
+    </message>
+    <message>
+        <source>ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)</source>
+        <translation>System Exclusive (*.syx)</translation>
+    </message>
+    <message>
+        <source>ﾓﾆﾀｰ の保存</source>
+        <translation>Save the Monitor</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ に保存できませんでした。
+%1
+%2</source>
+        <translation>The file could not be saved.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元 が選ばれていません (ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」)。</source>
+        <translation>No MIDI input is chosen (“MIDI Input…” in the Options menu).</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元「%1」(%2) から受け取れません: %3</source>
+        <translation>Nothing can be received from the MIDI input “%1” (%2): %3</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元「%1」(%2)</source>
+        <translation>MIDI input “%1” (%2)</translation>
+    </message>
+    <message>
+        <source>受信 %1 件、表示 %2 行 (最大 %3)</source>
+        <translation>%1 received, %2 lines shown (at most %3)</translation>
+    </message>
+    <message>
+        <source>、ｸﾛｯｸ/Active Sensing %1 件は非表示</source>
+        <translation>, %1 Clock/Active Sensing hidden</translation>
+    </message>
+    <message>
+        <source>、古い %1 行は削除</source>
+        <translation>, %1 old lines dropped</translation>
+    </message>
+    <message>
+        <source>、一時停止中の %1 件は非表示</source>
+        <translation>, %1 hidden while paused</translation>
+    </message>
+    <message>
+        <source>、取りこぼし %1 件</source>
+        <translation>, %1 lost</translation>
     </message>
 </context>
 <context>
@@ -316,6 +528,14 @@
     <message>
         <source>再検索（&amp;R）</source>
         <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元</source>
+        <translation>MIDI Input</translation>
+    </message>
+    <message>
+        <source>今は見つかりません。</source>
+        <translation>Not there now.</translation>
     </message>
 </context>
 <context>
@@ -601,6 +821,10 @@
     <message>
         <source>ﾌﾟﾘｾｯﾄ「%1」を削除できません。</source>
         <translation>The preset “%1” cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>音源から読み込み</source>
+        <translation>Read from Module</translation>
     </message>
 </context>
 <context>

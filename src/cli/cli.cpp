@@ -40,8 +40,8 @@ Invocation Checked(const QCommandLineParser& parser, const Options& options, con
     };
     const bool json = parser.isSet(options.json);
     const bool syx = parser.isSet(options.syx);
-    if (json && !messages && what != Produces::Ports)
-        refuse("--json", "commands that compute or decode messages, and ports");
+    if (json && !messages && what != Produces::Ports && what != Produces::Monitor)
+        refuse("--json", "commands that compute or decode messages, ports and monitor");
     if (syx && !messages) refuse("--syx", "commands that compute or decode messages");
     if (parser.isSet(options.mid) && !messages) refuse("--mid", "commands that compute or decode messages");
     if (parser.isSet(options.ppq) && !messages) refuse("--ppq", "commands that compute or decode messages");
@@ -51,7 +51,13 @@ Invocation Checked(const QCommandLineParser& parser, const Options& options, con
         refuse("--device-id", "commands that compute messages");
     if (parser.isSet(options.type) && what != Produces::Decode) refuse("--type", "decode");
     if (parser.isSet(options.reset) && what != Produces::Setting) refuse("--reset", "setting and preset save");
-    if (parser.isSet(options.asSetting) && what != Produces::Decode) refuse("--setting", "decode");
+    if (parser.isSet(options.asSetting) && what != Produces::Decode && what != Produces::Read)
+        refuse("--setting", "decode and read");
+    const bool listens = what == Produces::Read || what == Produces::Monitor;
+    if (parser.isSet(options.in) && !listens) refuse("--in", "read and monitor");
+    if (parser.isSet(options.timeout) && what != Produces::Read) refuse("--timeout", "read");
+    if (parser.isSet(options.count) && what != Produces::Monitor) refuse("--count", "monitor");
+    if (parser.isSet(options.seconds) && what != Produces::Monitor) refuse("--seconds", "monitor");
 
     Invocation inv;
     inv.pos = std::move(pos);
@@ -78,9 +84,24 @@ Invocation Checked(const QCommandLineParser& parser, const Options& options, con
                                                   : gs::kDefaultDeviceId;
     if (parser.isSet(options.type)) inv.type = Unmark(parser.value(options.type));
     inv.reset = parser.isSet(options.reset);
+    if (listens) {
+        if (!parser.isSet(options.in) || Unmark(parser.value(options.in)).trimmed().isEmpty())
+            throw BadInput{"'" + name + "' needs --in PORT: the MIDI input port the module's messages arrive at (see "
+                           "'nolv-cli ports')"};
+        inv.inPort = Unmark(parser.value(options.in));
+    }
+    if (what == Produces::Read && inv.delivery.portName.isEmpty())
+        throw BadInput{"'read' needs --send PORT: the MIDI output port the module listens to (see 'nolv-cli ports')"};
     inv.asSetting = parser.isSet(options.asSetting);
-    if (inv.asSetting && (json || parser.isSet(options.mid) || parser.isSet(options.send)))
+    if (inv.asSetting && what == Produces::Decode && (json || parser.isSet(options.mid) || parser.isSet(options.send)))
         throw BadInput{"--setting prints a command line: it does not go with --json, --mid or --send"};
+    if (inv.asSetting && what == Produces::Read && (json || syxToStdout || inv.delivery.midName == QLatin1String("-")))
+        throw BadInput{"--setting prints a command line on standard output: it goes with neither --json nor a file on standard output"};
+    if (parser.isSet(options.timeout))
+        inv.timeoutMs = static_cast<int>(ParseCount(parser.value(options.timeout), "--timeout", 50, 5000));
+    if (parser.isSet(options.count)) inv.count = ParseCount(parser.value(options.count), "--count", 1, 1000000000);
+    if (parser.isSet(options.seconds))
+        inv.secondsLimit = ParseCount(parser.value(options.seconds), "--seconds", 1, 31536000);
     for (const QCommandLineOption* o : {&options.ppq, &options.midStart})
         if (parser.isSet(*o) && !parser.isSet(options.mid))
             throw BadInput{"--" + Utf8(o->names().constFirst()) + " is for the .mid file: it needs --mid FILE"};

@@ -76,13 +76,38 @@ const Command kCommands[] = {
      "when every one is valid (a .syx file of a whole setting is sent as it is); the\n"
      "lines follow once they have gone out.",
      Produces::Decode, RunDecode},
-    {"ports", "", "list the MIDI output ports to send to",
-     "One line per MIDI output port of the ALSA sequencer and of JACK: its number\n"
-     "(for --send), a tab, its name, a tab, ALSA or JACK. A system that cannot be\n"
+    {"ports", "", "list the MIDI ports to send to and to listen to",
+     "One line per MIDI port of the ALSA sequencer and of JACK: its number, a tab,\n"
+     "its name, a tab, ALSA or JACK, a tab, and out for a port to send to (--send)\n"
+     "or in for a port to listen to (--in). The output ports come first, so their\n"
+     "numbers do not change when input ports come and go. A system that cannot be\n"
      "asked (no ALSA sequencer device, no JACK server running) gets a note on\n"
      "standard error; the exit status is 0 when at least one system was asked and\n"
      "3 when neither could be. A JACK server is never started.",
      Produces::Ports, RunPorts},
+    {"read", "--in PORT --send PORT", "read the module's current effect setting",
+     "Asks the module for each row of a whole effect setting with a Data Request 1\n"
+     "(RQ1) sent to --send PORT, and reads its Data Set 1 answers arriving at --in\n"
+     "PORT: the insertion type first, then that type's parameters, the sends and\n"
+     "controls, the system effects' macros and parameters, and the part switches.\n"
+     "One request at a time, at least 40 ms between packets; each reply is waited for\n"
+     "--timeout ms (300). A reply must carry the address and size asked for, the\n"
+     "device ID (--device-id, 10 by default) and the GS model, with a right checksum;\n"
+     "any other is not used. Prints the setting as 'setting' prints it (lines,\n"
+     "--json, --syx, --mid), or with --setting the 'nolv-cli setting' command line\n"
+     "that sends it. Requests are never written into a file. Each unanswered row and\n"
+     "each reply not used gets a note on standard error; the exit status is 1 when\n"
+     "some rows went unanswered (the rest is printed) and 3 when none was answered.",
+     Produces::Read, RunRead},
+    {"monitor", "--in PORT", "print the messages arriving at a MIDI input port",
+     "One line per message as it arrives: the time, a tab, what it sets (as decode\n"
+     "names it; \"invalid:\" and the faults for one that is not right), a tab, the\n"
+     "message, and a tab and the value text where there is one; with --json one JSON\n"
+     "object per line. Timing Clock and Active Sensing are left out. Runs until\n"
+     "interrupted (Ctrl+C; status 0), or --count messages or --seconds have passed.\n"
+     "A port that goes away, or a JACK server that stops, ends it with a line saying\n"
+     "so (status 3).",
+     Produces::Monitor, RunMonitor},
     {"setting", "TYPE [NAME=VALUE]...", "the messages of a whole effect setting, in the module's order",
      "TYPE is the insertion type (number or name, as 'type' takes it), or - for none.\n"
      "NAME=VALUE sets one row; every row not named is left as the module has it.\n"

@@ -18,7 +18,9 @@ enum class Produces : std::uint8_t {
     Setting,   // a whole setting's messages: as Messages, and --reset
     Table,     // a tab-separated sheet: --device-id applies
     Decode,    // decoded rows: --json, --send, --mid apply, --syx and --type name the input
-    Ports,     // MIDI output ports: --json applies
+    Ports,     // MIDI ports: --json applies
+    Read,      // the module's setting read back: as Messages (--send names where the requests go), --in, --setting, --timeout
+    Monitor,   // what arrives at a MIDI input: --in, --count, --seconds, --json
     Listing,   // plain text
     Help,      // the help of the tool or of a command
 };
@@ -53,12 +55,17 @@ Outcome RunTable(const Invocation& inv);
 Outcome RunDecode(const Invocation& inv);
 // ports.cpp
 Outcome RunPorts(const Invocation& inv);
+// module_commands.cpp
+Outcome RunRead(const Invocation& inv);
+Outcome RunMonitor(const Invocation& inv);
 // setting_commands.cpp
 Outcome RunSetting(const Invocation& inv);
 Outcome RunPreset(const Invocation& inv);
 std::string SettingNamesHelp();
 
 // Commands whose rows are messages to print, save or send.
-constexpr bool ProducesMessages(Produces p) { return p == Produces::Messages || p == Produces::Setting; }
+constexpr bool ProducesMessages(Produces p) {
+    return p == Produces::Messages || p == Produces::Setting || p == Produces::Read;
+}
 
 }  // namespace nolv::cli

@@ -79,14 +79,27 @@ Options::Options()
       reset(QStringLiteral("reset"), QStringLiteral("setting, preset save: start with GS Reset.")),
       asSetting(QStringLiteral("setting"),
                 QStringLiteral("decode: print the one 'nolv-cli setting' command line that sends what the "
-                               "messages set, applied as the module applies them (.syx or .mid with --syx).")) {}
+                               "messages set, applied as the module applies them (.syx or .mid with --syx); "
+                               "read: print the 'nolv-cli setting' command line that sends the setting read, "
+                               "instead of its messages.")),
+      in(QStringLiteral("in"),
+         QStringLiteral("read, monitor: the MIDI input port PORT the module's messages arrive at (its number or "
+                        "name as listed by 'nolv-cli ports', a port marked in)."),
+         QStringLiteral("PORT")),
+      timeout(QStringLiteral("timeout"),
+              QStringLiteral("read: how long each reply of the module is waited for, 50-5000 ms (default 300)."),
+              QStringLiteral("MS")),
+      count(QStringLiteral("count"), QStringLiteral("monitor: stop after N messages, 1-1000000000."),
+            QStringLiteral("N")),
+      seconds(QStringLiteral("seconds"), QStringLiteral("monitor: stop after S seconds, 1-31536000."),
+              QStringLiteral("S")) {}
 
 void Options::AddTo(QCommandLineParser& p, const Command* command) const {
     p.addOption(help);
     if (!command) p.addOption(version);
     const Produces what = command ? command->produces : Produces::Messages;
     const bool messages = ProducesMessages(what) || what == Produces::Decode;
-    if (!command || messages || what == Produces::Ports) p.addOption(json);
+    if (!command || messages || what == Produces::Ports || what == Produces::Monitor) p.addOption(json);
     if (!command || messages) p.addOption(syx);
     if (!command || messages) p.addOption(mid);
     if (!command || messages) p.addOption(ppq);
@@ -95,7 +108,11 @@ void Options::AddTo(QCommandLineParser& p, const Command* command) const {
     if (!command || ProducesMessages(what) || what == Produces::Table) p.addOption(deviceId);
     if (!command || what == Produces::Decode) p.addOption(type);
     if (!command || what == Produces::Setting) p.addOption(reset);
-    if (!command || what == Produces::Decode) p.addOption(asSetting);
+    if (!command || what == Produces::Decode || what == Produces::Read) p.addOption(asSetting);
+    if (!command || what == Produces::Read || what == Produces::Monitor) p.addOption(in);
+    if (!command || what == Produces::Read) p.addOption(timeout);
+    if (!command || what == Produces::Monitor) p.addOption(count);
+    if (!command || what == Produces::Monitor) p.addOption(seconds);
 }
 
 int ParseDeviceId(const QString& text) {

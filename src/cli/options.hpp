@@ -29,6 +29,10 @@ struct Options {
     QCommandLineOption midStart;
     QCommandLineOption reset;
     QCommandLineOption asSetting;
+    QCommandLineOption in;
+    QCommandLineOption timeout;
+    QCommandLineOption count;
+    QCommandLineOption seconds;
 
     Options();
     // The options `command` takes (all of them for none).

@@ -21,6 +21,8 @@ std::string WaitText() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(midi::kPortWait).count()) + " s";
 }
 
+}  // namespace
+
 // The windows' reasons in the command line's own words.
 std::string CliReason(const midi::Problem& problem, midi::MidiSystem system) {
     const std::string detail = problem.detail.isEmpty() ? std::string() : " (" + Utf8(problem.detail) + ")";
@@ -38,6 +40,8 @@ std::string CliReason(const midi::Problem& problem, midi::MidiSystem system) {
     }
     return Utf8(problem.detail);
 }
+
+namespace {
 
 // "JACK: no JACK server is running": one per system that could not be asked.
 std::vector<std::string> ProblemTexts(const midi::PortListing& listing) {
@@ -83,38 +87,58 @@ std::string Candidates(const QList<midi::PortInfo>& ports) {
 
 }  // namespace
 
-// Ports are numbered from 1 in the listing's order (ALSA, then JACK).
+// Ports are numbered from 1 in the listing's order (ALSA, then JACK): the output
+// ports first, so that their numbers are what they were before input ports were
+// listed, then the input ports. A system that could not be asked is noted once.
 Outcome RunPorts(const Invocation& inv) {
     ExpectArgs(inv.pos, 1, "ports");
-    const midi::PortListing listing = midi::ListOutputPorts();
+    const midi::PortListing outputs = midi::ListOutputPorts();
+    // A system that hung once would only hang again for the bound.
+    midi::PortListing inputs = SomeSystemHung(outputs) ? midi::PortListing{} : midi::ListInputPorts();
     std::string out;
     QJsonArray array;
-    for (qsizetype i = 0; i < listing.ports.size(); ++i) {
-        const midi::PortInfo& port = listing.ports[i];
-        out += std::to_string(i + 1) + '\t' + Utf8(port.name) + '\t' + Utf8(midi::SystemName(port.system)) + '\n';
-        array.append(QJsonObject{{QStringLiteral("number"), int(i + 1)},
-                                 {QStringLiteral("name"), port.name},
-                                 {QStringLiteral("system"), midi::SystemName(port.system)}});
-    }
+    int number = 0;
+    using Group = std::pair<const midi::PortListing*, const char*>;
+    for (const auto& [listing, direction] : {Group{&outputs, "out"}, Group{&inputs, "in"}})
+        for (const midi::PortInfo& port : listing->ports) {
+            ++number;
+            out += std::to_string(number) + '\t' + Utf8(port.name) + '\t' + Utf8(midi::SystemName(port.system)) + '\t' +
+                   direction + '\n';
+            array.append(QJsonObject{{QStringLiteral("number"), number},
+                                     {QStringLiteral("name"), port.name},
+                                     {QStringLiteral("system"), midi::SystemName(port.system)},
+                                     {QStringLiteral("direction"), QString::fromLatin1(direction)}});
+        }
     if (inv.delivery.json) out = QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString() + '\n';
     std::string err;
-    for (const std::string& problem : ProblemTexts(listing)) err += "nolv-cli: note: " + problem + '\n';
-    if (NeitherSystemAsked(listing) || SomeSystemHung(listing)) return {kExitOutputFailed, out, err};
-    return {kExitOk, out, err};
+    for (const std::string& problem : ProblemTexts(outputs)) err += "nolv-cli: note: " + problem + '\n';
+    // The inputs' problems are the same systems' again, unless one went away in between.
+    inputs.problems.removeIf([&](const midi::SystemProblem& p) { return outputs.problems.contains(p); });
+    for (const std::string& problem : ProblemTexts(inputs)) err += "nolv-cli: note: " + problem + '\n';
+    const bool failed = (NeitherSystemAsked(outputs) && inputs.ports.isEmpty()) || SomeSystemHung(outputs) ||
+                        SomeSystemHung(inputs);
+    return {failed ? kExitOutputFailed : kExitOk, out, err};
 }
 
 midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing) {
+    return ChoosePort(arg, listing, 1, "output");
+}
+
+midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing, int firstNumber,
+                          std::string_view direction) {
     std::string notAsked;
     for (const std::string& problem : ProblemTexts(listing)) notAsked += (notAsked.empty() ? "" : "; ") + problem;
     if (!notAsked.empty()) notAsked = " (not asked: " + notAsked + ")";
     const qsizetype count = listing.ports.size();
-    const std::string numbers = count == 1 ? std::string("1") : "1-" + std::to_string(count);
-    const std::string expected = count == 0 ? std::string(": no MIDI output port is there")
+    const int last = firstNumber + static_cast<int>(count) - 1;
+    const std::string numbers =
+        count == 1 ? std::to_string(firstNumber) : std::to_string(firstNumber) + "-" + std::to_string(last);
+    const std::string expected = count == 0 ? ": no MIDI " + std::string(direction) + " port is there"
                                             : ": expected " + numbers + " or a name listed by 'nolv-cli ports'";
     if (const auto n = PortNumber(arg)) {
-        if (*n < 1 || *n > count)
+        if (*n < firstNumber || *n > last)
             throw BadInput{"MIDI port " + std::to_string(*n) + " is out of range" + expected + notAsked};
-        return listing.ports[*n - 1];
+        return listing.ports[*n - firstNumber];
     }
     // An ALSA port also without its client and port numbers, as the window finds a
     // saved port again.
@@ -162,6 +186,35 @@ PortLookup LookUpPort(const QString& arg) {
         if (!SomeSystemHung(listing)) throw;
         return hung(listing);
     }
+}
+
+PortLookup LookUpInputPort(const QString& arg) {
+    const auto hung = [&](const midi::PortListing& listing) -> PortLookup {
+        std::string why;
+        for (const midi::SystemProblem& p : listing.problems)
+            if (p.problem.fault == midi::Fault::NoAnswer)
+                why += (why.empty() ? "" : "; ") + Utf8(midi::SystemName(p.system)) + ": " +
+                       CliReason(p.problem, p.system);
+        return {std::nullopt, "nolv-cli: cannot look up MIDI port " + Quoted(Utf8(arg)) + ": " + why + '\n'};
+    };
+    if (!PortNumber(arg)) {
+        const midi::PortListing exact = midi::Ports().findInput(arg);
+        if (!exact.ports.isEmpty()) return {exact.ports.front(), {}};
+        if (SomeSystemHung(exact)) return hung(exact);
+    }
+    // Input ports are numbered after the output ports, as 'ports' lists them.
+    const int outputs = PortNumber(arg) ? static_cast<int>(midi::ListOutputPorts().ports.size()) : 0;
+    const midi::PortListing listing = midi::ListInputPorts();
+    try {
+        return {ChoosePort(arg, listing, outputs + 1, "input"), {}};
+    } catch (const BadInput&) {
+        if (!SomeSystemHung(listing)) throw;
+        return hung(listing);
+    }
+}
+
+std::string PortFailureLine(std::string_view action, const midi::PortInfo& port, const midi::Problem& problem) {
+    return PortFailure(action, port, problem);
 }
 
 std::optional<std::string> SendAll(const midi::PortInfo& port, const std::vector<gs::Bytes>& messages) {

@@ -17,6 +17,9 @@ namespace nolv::cli {
 // part of its name (e.g. the client's) that no other port's name has. Bad input
 // when none or several match.
 midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing);
+// The same for ports numbered from `firstNumber` ("input" or "output" in the texts).
+midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing, int firstNumber,
+                          std::string_view direction);
 
 // The port --send names, chosen from a listing of both systems. When none
 // matches while a system did not answer in time, the line that says so (an
@@ -26,6 +29,14 @@ struct PortLookup {
     std::string failure;
 };
 PortLookup LookUpPort(const QString& arg);
+// The input port --in names: its number in 'nolv-cli ports' (after the output
+// ports), its name or a part of it.
+PortLookup LookUpInputPort(const QString& arg);
+
+// "nolv-cli: cannot ACTION MIDI port "name" (JACK): the reason" and a line break.
+std::string PortFailureLine(std::string_view action, const midi::PortInfo& port, const midi::Problem& problem);
+// The reason in the command line's words.
+std::string CliReason(const midi::Problem& problem, midi::MidiSystem system);
 
 // Sends in order, each message once the system has taken the one before it and
 // its gap has passed, and waits the gap after the last message too, so that a

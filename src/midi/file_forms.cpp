@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/gs/data_set.hpp"
+
 namespace nolv::midi {
 namespace {
 
@@ -27,9 +29,20 @@ void AppendBigEndian(Bytes& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
+bool IsRequest(gs::ByteView message) { return message.size() >= 5 && message[0] == 0xF0 && message[4] == gs::kRequestData1 && message[1] == gs::kRoland; }
+
+std::vector<gs::Bytes> WithoutRequests(const std::vector<gs::Bytes>& messages) {
+    std::vector<gs::Bytes> kept;
+    kept.reserve(messages.size());
+    for (const auto& m : messages)
+        if (!IsRequest(m)) kept.push_back(m);
+    return kept;
+}
+
 Bytes SysexFileBytes(const std::vector<gs::Bytes>& messages) {
     Bytes out;
-    for (const auto& m : messages) out.insert(out.end(), m.begin(), m.end());
+    for (const auto& m : messages)
+        if (!IsRequest(m)) out.insert(out.end(), m.begin(), m.end());
     return out;
 }
 
@@ -39,8 +52,9 @@ std::uint32_t TicksForMs(int ms, int ticksPerBeat) {
     return static_cast<std::uint32_t>((scaled + 499) / 500);
 }
 
-Bytes StandardMidiFileBytes(const std::vector<gs::Bytes>& messages, const SendGaps& gaps,
+Bytes StandardMidiFileBytes(const std::vector<gs::Bytes>& all, const SendGaps& gaps,
                             const MidFileOptions& options) {
+    const std::vector<gs::Bytes> messages = WithoutRequests(all);
     for (const auto& m : messages)
         if (m.size() < 2 || m.front() != 0xF0 || m.back() != 0xF7)
             throw std::invalid_argument("a .mid file holds only complete system-exclusive messages here");

@@ -25,10 +25,16 @@ inline constexpr std::uint32_t kMaxMidTick = 0x0FFFFFFF;  // the largest delta t
 // Ticks that last at least `ms` at 120 BPM (500 ms a beat): ms × ticksPerBeat / 500, rounded up.
 std::uint32_t TicksForMs(int ms, int ticksPerBeat);
 
-// The messages concatenated, in order.
+// A Roland Data Request 1 (F0 41 dev model 11 …): a question for a module. It is
+// never written into a file: played from a song it makes a module answer in the
+// middle of the music, which upsets some. Both file forms leave it out.
+bool IsRequest(gs::ByteView message);
+std::vector<gs::Bytes> WithoutRequests(const std::vector<gs::Bytes>& messages);
+
+// The messages concatenated, in order (requests left out).
 gs::Bytes SysexFileBytes(const std::vector<gs::Bytes>& messages);
 
-// Format 0, one track, no tempo event: each message as an F0 system-exclusive
+// Format 0, one track, no tempo event: each message (requests left out) as an F0 system-exclusive
 // event, the first at options.startTick, each later one on a tick of its own at
 // least the gap after the one before (TicksForMs of the gap, at least one tick),
 // then End of Track the last message's gap after it, so the track lasts as long as

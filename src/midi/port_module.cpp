@@ -27,6 +27,13 @@ public:
         problem = {Fault::NoModule, why_};
         return nullptr;
     }
+    PortListing listInputs() override { return list(); }
+    PortListing findInput(const QString&) override { return list(); }
+    std::unique_ptr<InputPort> openInput(const PortInfo&, Problem& problem) override {
+        problem = {Fault::NoModule, why_};
+        return nullptr;
+    }
+    bool watch(MidiSystem, std::function<void()>) override { return false; }
 
 private:
     MidiSystem system_;
@@ -99,6 +106,21 @@ public:
         }
         return module(port.system).open(port, problem);
     }
+    PortListing listInputs() override { return both([](PortSystem& s) { return s.listInputs(); }); }
+    PortListing findInput(const QString& name) override {
+        return both([&](PortSystem& s) { return s.findInput(name); });
+    }
+    std::unique_ptr<InputPort> openInput(const PortInfo& port, Problem& problem) override {
+        if (port.system == MidiSystem::Alsa && !AlsaSequencerPresent()) {
+            problem = {Fault::NoAlsaSequencer, {}};
+            return nullptr;
+        }
+        return module(port.system).openInput(port, problem);
+    }
+    bool watch(MidiSystem system, std::function<void()> changed) override {
+        if (system == MidiSystem::Alsa && !AlsaSequencerPresent()) return false;
+        return module(system).watch(system, std::move(changed));
+    }
 
 private:
     template <typename Ask>
@@ -133,6 +155,8 @@ PortSystem& Ports() {
 }
 
 PortListing ListOutputPorts() { return Ports().list(); }
+
+PortListing ListInputPorts() { return Ports().listInputs(); }
 
 bool PortModuleLoaded() { return gLoaded.load(); }
 

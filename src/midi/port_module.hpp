@@ -20,6 +20,8 @@ PortSystem& Ports();
 
 // Every output port of both systems: Ports().list().
 PortListing ListOutputPorts();
+// Every input port of both systems: Ports().listInputs().
+PortListing ListInputPorts();
 
 // Whether a module has been loaded into this process.
 bool PortModuleLoaded();

@@ -1,6 +1,8 @@
 #pragma once
 // The seam between the program and the MIDI systems: list the output ports (or
-// find one by name), open one, send bytes to it, close it. The real systems (the ALSA sequencer and JACK)
+// find one by name), open one, send bytes to it, close it; the same for input
+// ports, whose messages wait in a buffer until taken; and a watch that says when
+// ports come and go. The real systems (the ALSA sequencer and JACK)
 // live in a module of their own that is loaded only when a port is first listed
 // or opened (port_module.hpp); tests put a recording fake in its place.
 //
@@ -12,8 +14,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/gs/bytes.hpp"
 
@@ -84,11 +88,40 @@ public:
     virtual Progress close() = 0;
 };
 
-// Both systems' output ports. Safe to call from any one thread at a time;
-// ports it opened may be used from another thread meanwhile.
+// One message that arrived at an input port, whole (a system-exclusive message
+// from F0 to F7, or one short message), and when the program's side took it in.
+struct Incoming {
+    gs::Bytes bytes;
+    std::chrono::steady_clock::time_point at{};
+};
+
+// One open input port. Nothing here waits for the system: messages gather in a
+// buffer of the port's own until take() collects them. System exclusive,
+// timing and Active Sensing are all delivered; what to make of them is the
+// program's to decide.
+class InputPort {
+public:
+    virtual ~InputPort() = default;
+    // Moves up to `max` waiting messages, oldest first, to the end of `out`; how many.
+    virtual std::size_t take(std::vector<Incoming>& out, std::size_t max) = 0;
+    // A file descriptor that is readable while messages wait (for poll() or a
+    // QSocketNotifier); take() until it returns nothing makes it quiet again.
+    virtual int readyFd() const = 0;
+    // Messages lost because the buffer was full when they came.
+    virtual std::uint64_t dropped() const = 0;
+    // Set once the port can receive nothing more: its server went away, or the
+    // port it listens to is gone.
+    virtual std::optional<Problem> problem() const = 0;
+    // Receives nothing more; waits at most kPortWait.
+    virtual void close() = 0;
+};
+
+// Both systems' ports. Safe to call from any one thread at a time; ports it
+// opened may be used from another thread meanwhile.
 class PortSystem {
 public:
     virtual ~PortSystem() = default;
+    // The ports the program can send to.
     virtual PortListing list() = 0;
     // The ports of exactly this name (ALSA's first, as listed), with the problems
     // of the systems that could not be asked. Cheaper than list(): JACK lists its
@@ -96,11 +129,23 @@ public:
     virtual PortListing find(const QString& name) = 0;
     // Nothing, and `problem` says why, when the port cannot be opened.
     virtual std::unique_ptr<OutputPort> open(const PortInfo& port, Problem& problem) = 0;
+
+    // The ports the program can listen to, and the same three steps for them.
+    virtual PortListing listInputs() = 0;
+    virtual PortListing findInput(const QString& name) = 0;
+    virtual std::unique_ptr<InputPort> openInput(const PortInfo& port, Problem& problem) = 0;
+
+    // From now on `changed` is called, on a thread of the system's, whenever a
+    // port of `system` comes or goes or the system itself goes away (a JACK
+    // server that stops); an empty function stops it. One watch per system. A
+    // system that is not there cannot say when it comes back: false then, and
+    // the caller asks again now and then.
+    virtual bool watch(MidiSystem system, std::function<void()> changed) = 0;
 };
 
 // The module's one entry point: extern "C" PortSystem* nolv_midi_create_port_system(int version),
 // nothing when the version is not the one it was built for.
-inline constexpr int kPortModuleVersion = 1;
+inline constexpr int kPortModuleVersion = 2;
 inline constexpr const char* kPortModuleEntry = "nolv_midi_create_port_system";
 using CreatePortSystemFunction = PortSystem* (*)(int version);
 

@@ -226,9 +226,9 @@ private slots:
             QTest::newRow(name) << args << QString::fromUtf8(err);
         };
         row("no command", Args({}), "nolv-cli: no command given: expected one of types, params, type, assign, param, "
-                                    "sys, sub, gm, gs, table, decode, ports, setting, preset, help (see 'nolv-cli --help')\n");
+                                    "sys, sub, gm, gs, table, decode, ports, read, monitor, setting, preset, help (see 'nolv-cli --help')\n");
         row("unknown command", Args({"frobnicate"}), "nolv-cli: unknown command \"frobnicate\": expected one of types, "
-                                                     "params, type, assign, param, sys, sub, gm, gs, table, decode, ports, setting, preset, help\n");
+                                                     "params, type, assign, param, sys, sub, gm, gs, table, decode, ports, read, monitor, setting, preset, help\n");
         row("unknown option", Args({"--frob", "gm"}), "nolv-cli: Unknown option 'frob'. (see 'nolv-cli --help')\n");
         row("gm extra", Args({"gm", "extra"}), "nolv-cli: too many arguments: usage: nolv-cli gm\n");
         row("gs extra", Args({"gs", "1"}), "nolv-cli: too many arguments: usage: nolv-cli gs\n");
@@ -262,7 +262,7 @@ private slots:
         row("device id", Args({"--device-id", "20", "gs"}),
             "nolv-cli: device ID \"20\" is not one a GS module answers to: expected 10-1F (hexadecimal) or 7F for all\n");
         row("json for a table", Args({"--json", "table", "sub"}),
-            "nolv-cli: --json does not apply to 'table': it is for commands that compute or decode messages, and ports\n");
+            "nolv-cli: --json does not apply to 'table': it is for commands that compute or decode messages, ports and monitor\n");
         row("type for a message", Args({"--type", "16", "gs"}), "nolv-cli: --type does not apply to 'gs': it is for decode\n");
         row("device id for decode", Args({"decode", "--device-id", "11", "F0 7E 7F 09 01 F7"}),
             "nolv-cli: --device-id does not apply to 'decode': it is for commands that compute messages\n");

@@ -123,7 +123,7 @@ private slots:
         const QStringList lines = r.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const int number = testPortNumber();
         QVERIFY2(number > 0, qPrintable(r.text()));
-        QCOMPARE(lines[number - 1], QStringLiteral("%1\tnolv-test:in\tJACK").arg(number));
+        QCOMPARE(lines[number - 1], QStringLiteral("%1\tnolv-test:in\tJACK\tout").arg(number));
         for (qsizetype i = 0; i < lines.size(); ++i) QVERIFY(lines[i].startsWith(QString::number(i + 1) + '\t'));
 
         const Ran json = RunCli(Args({"ports", "--json"}));
@@ -134,6 +134,7 @@ private slots:
         QCOMPARE(ours.value(QStringLiteral("number")).toInt(), number);
         QCOMPARE(ours.value(QStringLiteral("name")).toString(), QStringLiteral("nolv-test:in"));
         QCOMPARE(ours.value(QStringLiteral("system")).toString(), QStringLiteral("JACK"));
+        QCOMPARE(ours.value(QStringLiteral("direction")).toString(), QStringLiteral("out"));
     }
 
     void sendsByName() {
@@ -215,7 +216,8 @@ private slots:
     void unknownPort() {
         QFETCH(QString, port);
         QFETCH(QString, err);
-        const QString count = QString::number(RunCli(Args({"ports"})).text().count(QLatin1Char('\n')));
+        // The ports to send to: those marked out.
+        const QString count = QString::number(RunCli(Args({"ports"})).text().count(QLatin1String("\tout\n")));
         const QString numbers = count == "1" ? count : "1-" + count;
         const QString notAsked =
             AlsaSequencerHere() ? QString() : QStringLiteral(" (not asked: ALSA: no ALSA sequencer device (/dev/snd/seq))");
@@ -498,7 +500,7 @@ private:
     int testPortNumber() {
         const QStringList lines = RunCli(Args({"ports"})).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& l : lines)
-            if (l.endsWith(QLatin1String("\tnolv-test:in\tJACK"))) return l.section(QLatin1Char('\t'), 0, 0).toInt();
+            if (l.endsWith(QLatin1String("\tnolv-test:in\tJACK\tout"))) return l.section(QLatin1Char('\t'), 0, 0).toInt();
         return -1;
     }
 

@@ -118,6 +118,33 @@ private slots:
         std::ofstream(path) << "[Midi]\nPort=UM-ONE:UM-ONE MIDI 1 24:0\n";
         QCOMPARE(nolv::settings::ReadMidiPort(ini), (nolv::settings::SavedPort{"UM-ONE:UM-ONE MIDI 1 24:0", false}));
     }
+
+    // The input port, the device ID and the reply timeout of reading the module.
+    void readingSettings_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("deviceId");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("absent") << "" << 0x10 << 300;
+        QTest::newRow("11 and 500") << "DeviceId=11\nReplyTimeoutMs=500\n" << 0x11 << 500;
+        QTest::newRow("0x1f, lower case") << "DeviceId=0x1f\n" << 0x1F << 300;
+        QTest::newRow("7F: every module") << "DeviceId=7F\n" << 0x7F << 300;
+        QTest::newRow("20 is none a module answers to") << "DeviceId=20\nReplyTimeoutMs=1\n" << 0x10 << 50;
+        QTest::newRow("not hex") << "DeviceId=1G\nReplyTimeoutMs=99999\n" << 0x10 << 5000;
+        QTest::newRow("decimal 17 is no hex ID") << "DeviceId=017\n" << 0x10 << 300;
+    }
+    void readingSettings() {
+        QFETCH(QString, stored);
+        QFETCH(int, deviceId);
+        QFETCH(int, timeoutMs);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("nolv_m.ini").toStdString();
+        std::ofstream(path) << "[Midi]\nInPort=gs-module:out\nInSystem=JACK\n" << stored.toStdString();
+        const nolv::settings::IniFile ini(path);
+        QCOMPARE(int(nolv::settings::ReadDeviceId(ini)), deviceId);
+        QCOMPARE(nolv::settings::ReadReplyTimeoutMs(ini), timeoutMs);
+        QCOMPARE(nolv::settings::ReadMidiInPort(ini), (nolv::settings::SavedPort{"gs-module:out", true}));
+        QCOMPARE(nolv::settings::ReadMidiPort(ini), std::nullopt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAudition)

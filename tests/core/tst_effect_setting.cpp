@@ -193,10 +193,13 @@ private slots:
         s.SetSysParam(EffectType::Delay, 1, 115);
         s.SetSysParam(EffectType::EQ, 3, 52);
         s.SetSub(SubRow::Depth2, 0);
+        s.SetSub(SubRow::SendEq, 1);
         s.SetAssign(PartIndex(0, 1), Switch::On);
         s.SetEqSwitch(PartIndex(1, 2), Switch::Off);
-        std::vector<std::string> expected = {"--reset",   "16", "0=10", "reverb.macro=4", "delay.time-center=115",
-                                             "eq.low-gain=52", "depth2=0", "part1=on", "eqpartb2=off"};
+        // Switches as 'setting' takes them: on or off.
+        std::vector<std::string> expected = {"--reset",        "16",       "0=10",       "reverb.macro=4",
+                                             "delay.time-center=115", "eq.low-gain=52", "depth2=0", "sendeq=on",
+                                             "part1=on",       "eqpartb2=off"};
         QCOMPARE(CommandArguments(s), expected);
         QCOMPARE(CommandArguments(Setting{}), std::vector<std::string>{"-"});
         QVERIFY(FindField("Reverb.Character") != nullptr);

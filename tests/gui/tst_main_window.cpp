@@ -144,14 +144,14 @@ private slots:
         QCOMPARE(names(window_->menuBar()->actions()),
                  (QStringList{"MenuEdit", "menuView", "MenuHelp"}));
         QCOMPARE(names(find<QMenu>("MenuEdit")->actions()),
-                 (QStringList{"MenuMord", "menuEffect", "mnuSetting", "kugiri", "mnuClipClear", "mnuCopyData", "mnuDecode", "kugiri3",
-                              "menuCalculate", "kugiri0", "menuExit"}));
+                 (QStringList{"MenuMord", "menuEffect", "mnuSetting", "kugiri", "mnuClipClear", "mnuCopyData", "mnuDecode",
+                              "mnuReadModule", "mnuMonitor", "kugiri3", "menuCalculate", "kugiri0", "menuExit"}));
         QCOMPARE(names(find<QMenu>("MenuMord")->actions()), (QStringList{"MenuGM", "MenuGS"}));
         QCOMPARE(names(find<QMenu>("menuEffect")->actions()),
                  (QStringList{"MenuSysEFX", "MenuSystemEFX", "manuSub"}));
         QCOMPARE(names(find<QMenu>("menuView")->actions()),
-                 (QStringList{"menuForeView", "mnuTool", "kugiriMidi", "mnuMidiPort", "mnuMidiAudition", "kugiri1",
-                              "mnuDelINI", "kugiriLanguage", "mnuLanguage"}));
+                 (QStringList{"menuForeView", "mnuTool", "kugiriMidi", "mnuMidiPort", "mnuMidiInPort", "mnuMidiAudition",
+                              "kugiri1", "mnuDelINI", "kugiriLanguage", "mnuLanguage"}));
         QCOMPARE(names(find<QMenu>("mnuLanguage")->actions()), (QStringList{"mnuLanguageJa", "mnuLanguageEn"}));
         QCOMPARE(names(find<QMenu>("mnuTool")->actions()), (QStringList{"mnuNumora", "mnuSequancer", "mnuKorvex"}));
         QCOMPARE(names(find<QMenu>("MenuHelp")->actions()),

@@ -55,6 +55,7 @@
 #include "gui/kit/settings_file.hpp"
 #include "gui/midi/midi_link.hpp"
 #include "gui/midi/port_chooser.hpp"
+#include "gui/monitor/monitor_window.hpp"
 #include "gui/results/result_style.hpp"
 #include "gui/results/result_window.hpp"
 #include "gui/results/result_windows.hpp"
@@ -492,6 +493,35 @@ class TestTranslation : public QObject {
                      qWarning("the ports were not listed");
                  return chooser;
              }},
+            {"MIDI input", "MIDI 入力元", "MIDI Input",
+             [](Stage& s) -> QWidget* {
+                 s.ports.plugInInput({QStringLiteral("Synth:midi_out"), nolv::midi::MidiSystem::Jack});
+                 Trigger(s.main.get(), "mnuMidiInPort");
+                 auto* chooser = s.main->findChild<nolv::gui::PortChooser*>(QStringLiteral("frmMidiInPort"));
+                 auto* list = nolv::test::Child<QTreeWidget>(chooser, "lstMidiPort");
+                 if (!QTest::qWaitFor([list] { return list->topLevelItemCount() == 2; }, 5000))
+                     qWarning("the input ports were not listed");
+                 return chooser;
+             }},
+            {"MIDI monitor with messages", "MIDI ﾓﾆﾀｰ", "MIDI Monitor",
+             [](Stage& s) -> QWidget* {
+                 const nolv::midi::PortInfo source{QStringLiteral("Synth:midi_out"), nolv::midi::MidiSystem::Jack};
+                 s.ports.plugInInput(source);
+                 s.main->midiLink().choose(nolv::gui::PortDirection::Input, source);
+                 if (!QTest::qWaitFor([&s] { return s.main->midiLink().inputOpen(); }, 5000))
+                     qWarning("the input port was not opened");
+                 QWidget* monitor = s.main->openMonitor();
+                 // A message that sets something, one with a bad checksum, Active Sensing.
+                 s.ports.deliver(source, {nolv::gs::Bytes{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01,
+                                                          0x40, 0x7C, 0xF7},
+                                          nolv::gs::Bytes{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01,
+                                                          0x40, 0x7D, 0xF7},
+                                          nolv::gs::Bytes{0xFE}});
+                 QTest::qWait(200);
+                 return monitor;
+             }},
+            {"MIDI monitor without an input", "MIDI ﾓﾆﾀｰ", "MIDI Monitor",
+             [](Stage& s) -> QWidget* { return s.main->openMonitor(); }},
             {"help", "Nolv Manager ﾍﾙﾌﾟ", "Nolv Manager Help",
              [](Stage& s) -> QWidget* {
                  Trigger(s.main.get(), "mnuHelpContents");
@@ -557,6 +587,10 @@ class TestTranslation : public QObject {
                  auto* chooser = s.main->findChild<nolv::gui::ToolChooser*>(QStringLiteral("frmTool"));
                  nolv::test::Child<QPushButton>(chooser, "Command1")->click();
              }},
+            {"reading without ports",
+             "MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。",
+             "No MIDI output is open. Choose the module’s input with “MIDI Output…” in the Options menu.",
+             [](Stage& s) { Trigger(s.main.get(), "mnuReadModule"); }},
             {"tool gone", "Korvex が見つかりません。", "Korvex cannot be found.",
              [](Stage& s) { tellText(s, nolv::gui::MissingToolText(nolv::gui::Tool::Korvex)); }},
             {"tool not started", "ﾌﾟﾛｸﾞﾗﾑ を起動できませんでした。", "The program could not be started.",
@@ -667,8 +701,14 @@ private slots:
             for (const QString& line : source.split(QLatin1Char('\n')))
                 if (HasJapanese(line)) lines << line;
         }
-        // The longest first, so that a line is not taken apart by a shorter one inside it.
-        std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        // The longest first, so that a line is not taken apart by a shorter one inside it;
+        // counted without its "%1"s, which may stand for nothing ("MIDI 出力: %1" after
+        // "MIDI 出力: なし").
+        const QRegularExpression placeholder(QStringLiteral("%[0-9]"));
+        auto fixedLength = [&placeholder](QString line) { return line.remove(placeholder).size(); };
+        std::stable_sort(lines.begin(), lines.end(), [&fixedLength](const QString& a, const QString& b) {
+            return fixedLength(a) > fixedLength(b);
+        });
         for (const QString& line : lines) {
             QStringList pieces;
             for (const QString& piece : line.split(QRegularExpression(QStringLiteral("%[0-9]"))))
@@ -739,6 +779,9 @@ private slots:
         row("mnuSetting", "ｴﾌｪｸﾄ 設定", "Effect Setup");
         row("mnuDecode", "ﾒｯｾｰｼﾞ 解読（&D）", "&Decode Messages");
         row("mnuMidiPort", "MIDI 出力先（&M）…", "&MIDI Output…");
+        row("mnuMidiInPort", "MIDI 入力元（&I）…", "MIDI &Input…");
+        row("mnuReadModule", "音源から読み込み（&R）", "&Read from Module");
+        row("mnuMonitor", "MIDI ﾓﾆﾀｰ（&W）", "MIDI Mo&nitor");
         row("mnuLanguage", "&Language / 言語", "&Language / 言語");
         row("mnuLanguageJa", "日本語", "日本語");
         row("mnuLanguageEn", "English", "English");

@@ -142,7 +142,9 @@ std::vector<std::string> CommandArguments(const Setting& s) {
             if (const auto v = s.param(static_cast<int>(p))) args.push_back(std::to_string(p) + "=" + std::to_string(*v));
     for (const Field& f : Fields())
         if (const auto v = FieldValue(s, f)) {
-            const bool onOff = f.kind == Field::Kind::Assign || f.kind == Field::Kind::EqSwitch;
+            // Switches as 'setting' reads them back: on or off.
+            const bool onOff = f.kind == Field::Kind::Assign || f.kind == Field::Kind::EqSwitch ||
+                               (f.kind == Field::Kind::Sub && f.index == static_cast<int>(SubRow::SendEq));
             args.push_back(f.name + "=" + (onOff ? (*v ? "on" : "off") : std::to_string(*v)));
         }
     return args;

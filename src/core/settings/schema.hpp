@@ -8,9 +8,14 @@
 //   [Sequencer]  Name, Path  the user's sequencer: menu caption and program file
 //   [Korvex]     Name, Path  the external editor
 //   [Midi]       Port, System  the chosen MIDI output ("ALSA" or "JACK"); absent: none
+//                InPort, InSystem  the chosen MIDI input, the same way
 //                Audition  "1" every value change is sent at once, "0" not
 //                GapMs, ResetGapMs  milliseconds between messages sent together
 //                (20 and 50 when absent)
+//                DeviceId  the module's device ID, hexadecimal 10-1F or 7F (10 when
+//                absent or not one a module answers to)
+//                ReplyTimeoutMs  how long a reply of the module is waited for when
+//                reading it (300 when absent; held to 50-5000)
 //   [Window]     Left, Top  where the main window was when it was last closed
 //                Tab  the tab it showed (0 Insertion, 1 System, 2 Ins.Sub)
 //                InsCategory, InsType, InsParameter  positions in the Insertion lists
@@ -24,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/gs/data_set.hpp"
 #include "core/gs/timing.hpp"
 #include "core/settings/ini.hpp"
 
@@ -128,6 +134,42 @@ inline std::optional<SavedPort> ReadMidiPort(const IniFile& ini) {
     std::string name = Read(ini, kMidiPort);
     if (name.empty()) return std::nullopt;
     return SavedPort{std::move(name), Read(ini, kMidiSystem) == "JACK"};
+}
+
+inline constexpr Key kMidiInPort{"Midi", "InPort"};
+inline constexpr Key kMidiInSystem{"Midi", "InSystem"};
+inline std::optional<SavedPort> ReadMidiInPort(const IniFile& ini) {
+    std::string name = Read(ini, kMidiInPort);
+    if (name.empty()) return std::nullopt;
+    return SavedPort{std::move(name), Read(ini, kMidiInSystem) == "JACK"};
+}
+
+inline constexpr Key kMidiDeviceId{"Midi", "DeviceId"};
+// "10"-"1F" or "7F", with or without 0x, any case; anything else is the default.
+inline std::uint8_t DeviceIdFrom(std::string_view stored) {
+    if (stored.size() > 2 && stored[0] == '0' && (stored[1] == 'x' || stored[1] == 'X')) stored.remove_prefix(2);
+    if (stored.empty() || stored.size() > 2) return gs::kDefaultDeviceId;
+    int id = 0;
+    for (const char c : stored) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return gs::kDefaultDeviceId;
+        id = id * 16 + digit;
+    }
+    return gs::IsValidDeviceId(id) ? static_cast<std::uint8_t>(id) : gs::kDefaultDeviceId;
+}
+inline std::uint8_t ReadDeviceId(const IniFile& ini) { return DeviceIdFrom(Read(ini, kMidiDeviceId)); }
+
+inline constexpr Key kMidiReplyTimeout{"Midi", "ReplyTimeoutMs"};
+inline constexpr int kDefaultReplyTimeoutMs = 300;
+constexpr int ReplyTimeoutFrom(long long stored) {
+    return stored < 50 ? 50 : stored > 5000 ? 5000 : static_cast<int>(stored);
+}
+static_assert(ReplyTimeoutFrom(10) == 50 && ReplyTimeoutFrom(300) == 300 && ReplyTimeoutFrom(99999) == 5000);
+inline int ReadReplyTimeoutMs(const IniFile& ini) {
+    return ReplyTimeoutFrom(ini.ReadInt(kMidiReplyTimeout.section, kMidiReplyTimeout.name, kDefaultReplyTimeoutMs));
 }
 
 inline bool ReadAudition(const IniFile& ini) { return ini.ReadInt(kMidiAudition.section, kMidiAudition.name, 0) == 1; }

@@ -12,10 +12,12 @@ struct Session {
     // The always-on-top state read at start-up, fixed for the run: every window
     // applies it when it is created (1 on top, anything else not).
     std::int16_t foreViewFlag = 0;
-    // The device ID of every GS message the windows build and send.
+    // The device ID of every GS message the windows build and send ([Midi] DeviceId).
     std::uint8_t deviceId = gs::kDefaultDeviceId;
 };
 
-inline Session ReadSession(const settings::IniFile& ini) { return {settings::ReadForeView(ini), gs::kDefaultDeviceId}; }
+inline Session ReadSession(const settings::IniFile& ini) {
+    return {settings::ReadForeView(ini), settings::ReadDeviceId(ini)};
+}
 
 }  // namespace nolv::gui

@@ -1,5 +1,6 @@
 #include "gui/midi/port_chooser.hpp"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,10 +23,11 @@ constexpr int kSystemRole = Qt::UserRole;
 QString PortChooser::noneCaption() { return tr("(なし)"); }
 
 PortChooser::PortChooser(QWidget* parent, MidiLink& link, const std::optional<midi::PortInfo>& current,
-                         const QString& notice)
-    : QDialog(parent), link_(link), notice_(notice) {
-    setObjectName(QStringLiteral("frmMidiPort"));
-    setWindowTitle(tr("MIDI 出力先"));
+                         const QString& notice, PortDirection direction)
+    : QDialog(parent), link_(link), direction_(direction), returnFocus_(QApplication::focusWidget()), notice_(notice) {
+    const bool output = direction == PortDirection::Output;
+    setObjectName(output ? QStringLiteral("frmMidiPort") : QStringLiteral("frmMidiInPort"));
+    setWindowTitle(output ? tr("MIDI 出力先") : tr("MIDI 入力元"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     list_ = Named(new QTreeWidget(this), "lstMidiPort");
@@ -70,19 +72,41 @@ void PortChooser::refill(const std::optional<midi::PortInfo>& select) {
     select_ = select;
     listing_ = true;
     updateButtons();
-    link_.listPorts();
+    link_.listPorts(direction_);
 }
 
-void PortChooser::fill(const midi::PortListing& listing) {
-    if (!listing_) return;  // another window's listing
+void PortChooser::fill(PortDirection direction, const midi::PortListing& listing) {
+    if (!listing_ || direction != direction_) return;  // another window's listing
     listing_ = false;
     list_->clear();
     auto* none = new QTreeWidgetItem(list_, {noneCaption(), QString()});
     list_->setCurrentItem(none);
+    // The chosen port, also when an ALSA port came back under other numbers.
+    QList<midi::PortInfo> same;
+    if (select_) {
+        QList<midi::PortInfo> ofSystem = listing.ports;
+        ofSystem.removeIf([&](const midi::PortInfo& p) { return p.system != select_->system; });
+        same = midi::PortsNamed(select_->name, ofSystem);
+    }
+    QTreeWidgetItem* chosen = nullptr;
     for (const midi::PortInfo& port : listing.ports) {
         auto* item = new QTreeWidgetItem(list_, {port.name, midi::SystemName(port.system)});
         item->setData(0, kSystemRole, static_cast<int>(port.system));
-        if (select_ && *select_ == port) list_->setCurrentItem(item);
+        if (!chosen && !same.isEmpty() && same.first() == port) chosen = item;
+    }
+    // A chosen port that is not there now is shown all the same, greyed, so that
+    // the list says what is chosen.
+    if (select_ && !chosen) {
+        chosen = new QTreeWidgetItem(list_, {select_->name, midi::SystemName(select_->system)});
+        chosen->setData(0, kSystemRole, static_cast<int>(select_->system));
+        for (int column = 0; column < 2; ++column) {
+            chosen->setForeground(column, palette().brush(QPalette::Disabled, QPalette::Text));
+            chosen->setToolTip(column, tr("今は見つかりません。"));
+        }
+    }
+    if (chosen) {
+        list_->setCurrentItem(chosen);
+        list_->scrollToItem(chosen);
     }
     list_->resizeColumnToContents(1);
     QStringList lines;
@@ -102,11 +126,11 @@ void PortChooser::applySelected() {
     if (listing_ || applying_) return;
     applying_ = true;
     updateButtons();
-    link_.choose(selectedPort());
+    link_.choose(direction_, selectedPort());
 }
 
-void PortChooser::applied(const std::optional<midi::PortInfo>&, const QString& error) {
-    if (!applying_) return;
+void PortChooser::applied(PortDirection direction, const std::optional<midi::PortInfo>&, const QString& error) {
+    if (!applying_ || direction != direction_) return;
     applying_ = false;
     updateButtons();
     if (error.isEmpty()) {
@@ -114,6 +138,15 @@ void PortChooser::applied(const std::optional<midi::PortInfo>&, const QString& e
         return;
     }
     status_->setText(error);
+}
+
+void PortChooser::done(int result) {
+    QDialog::done(result);
+    // Back where the user was, not on whatever the window system picks.
+    if (QWidget* back = returnFocus_.data()) {
+        back->window()->activateWindow();
+        back->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PortChooser::updateButtons() {

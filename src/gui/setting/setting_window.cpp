@@ -108,10 +108,11 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
 
     auto* open = Named(new QPushButton(tr("開く…"), this), "cmdOpen");
     auto* fromClipboard = Named(new QPushButton(tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から"), this), "cmdOpenClipboard");
+    auto* fromModule = Named(new QPushButton(tr("音源から読み込み"), this), "cmdReadModule");
     auto* clear = Named(new QPushButton(tr("すべて未設定"), this), "cmdClear");
     auto* calculateButton = Named(new QPushButton(tr("&Calculate"), this), "cmdCalculate");
     auto* close = Named(new QPushButton(tr("閉じる"), this), "cmdClose");
-    for (QPushButton* b : {open, fromClipboard, clear, close}) b->setAutoDefault(false);
+    for (QPushButton* b : {open, fromClipboard, fromModule, clear, close}) b->setAutoDefault(false);
     calculateButton->setDefault(true);
 
     auto* top = new QHBoxLayout;
@@ -121,6 +122,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(open);
     bottom->addWidget(fromClipboard);
+    bottom->addWidget(fromModule);
     bottom->addStretch();
     bottom->addWidget(calculateButton);
     bottom->addWidget(close);
@@ -133,6 +135,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     connect(reset_, &QCheckBox::toggled, this, &SettingWindow::onResetToggled);
     connect(clear, &QPushButton::clicked, this, &SettingWindow::clearAll);
     connect(open, &QPushButton::clicked, this, &SettingWindow::chooseFile);
+    connect(fromModule, &QPushButton::clicked, this, &SettingWindow::readRequested);
     connect(fromClipboard, &QPushButton::clicked, this, &SettingWindow::openClipboard);
     connect(calculateButton, &QPushButton::clicked, this, &SettingWindow::calculate);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

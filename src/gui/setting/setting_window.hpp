@@ -51,6 +51,8 @@ public:
 signals:
     // A row changed: the message that sets it on the module (auditioning).
     void valueMessage(const gs::Bytes& message);
+    // "音源から読み込み": the module's current setting is wanted here (setSetting() brings it).
+    void readRequested();
 
 private:
     QWidget* buildInsertionPage();

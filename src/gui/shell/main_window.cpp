@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -33,8 +34,11 @@
 #include "gui/kit/sheet_source.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/kit/widget_util.hpp"
+#include "gui/midi/link_status.hpp"
 #include "gui/midi/midi_link.hpp"
+#include "gui/midi/module_read.hpp"
 #include "gui/midi/port_chooser.hpp"
+#include "gui/monitor/monitor_window.hpp"
 #include "gui/results/result_window.hpp"
 #include "gui/results/result_windows.hpp"
 #include "gui/setting/setting_window.hpp"
@@ -100,7 +104,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     connect(systemTab_, &SystemTab::valueMessage, midi_, &MidiLink::hear);
     connect(subTab_, &SubTab::valueMessage, midi_, &MidiLink::hear);
     connect(midi_, &MidiLink::chosen, this, &MainWindow::chooseMidiPort);
-    connect(midi_, &MidiLink::reopened, this, [this](const QString& notice) { midiNotice_ = notice; });
+    connect(midi_, &MidiLink::reopened, this, [this](PortDirection direction, const QString& notice) {
+        (direction == PortDirection::Output ? midiNotice_ : midiInNotice_) = notice;
+    });
     tabs_->setCurrentIndex(0);
     auto* calculateButton = Named(new QPushButton(tr("&Calculate"), this), "cmbCalculate");
     auto* exitButton = Named(new QPushButton(tr("E&xit"), this), "cmbClose");
@@ -123,6 +129,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     statusBar()->setMinimumWidth(statusBar()->fontMetrics().horizontalAdvance(
                                      ResultWindow::clipNote(QStringLiteral("F0 41 10 42 12 40 03 00 01 40 7C F7"))) +
                                  40);
+    // A normal widget, so that a note (a Clip's) has the whole bar while it is shown.
+    statusBar()->addWidget(new LinkStatus(*midi_, statusBar()), 1);
 
     buildMenus();
 
@@ -184,6 +192,9 @@ void MainWindow::buildMenus() {
     clipboardPeekAction_ = add(copyData, {"mnuClipData", tr("= NoData =")});
     connect(add(edit, {"mnuDecode", tr("ﾒｯｾｰｼﾞ 解読（&D）")}), &QAction::triggered, this,
             &MainWindow::decodeClipboard);
+    connect(add(edit, {"mnuReadModule", tr("音源から読み込み（&R）")}), &QAction::triggered, this,
+            &MainWindow::readFromModule);
+    connect(add(edit, {"mnuMonitor", tr("MIDI ﾓﾆﾀｰ（&W）")}), &QAction::triggered, this, &MainWindow::openMonitor);
     separator(edit, "kugiri3");
     connect(add(edit, {"menuCalculate", tr("計算（&C）"), QKeySequence(Qt::CTRL | Qt::Key_C)}),
             &QAction::triggered, this, &MainWindow::calculate);
@@ -205,7 +216,9 @@ void MainWindow::buildMenus() {
     QAction* korvexAction = add(tool, {"mnuKorvex", tr("&Korvex")});
     separator(view, "kugiriMidi");
     connect(add(view, {"mnuMidiPort", tr("MIDI 出力先（&M）…")}), &QAction::triggered, this,
-            &MainWindow::openMidiChooser);
+            [this] { openMidiChooser(PortDirection::Output); });
+    connect(add(view, {"mnuMidiInPort", tr("MIDI 入力元（&I）…")}), &QAction::triggered, this,
+            [this] { openMidiChooser(PortDirection::Input); });
     auditionAction_ = add(view, {"mnuMidiAudition", tr("値の変更を送信（&S）")});
     auditionAction_->setCheckable(true);
     connect(auditionAction_, &QAction::triggered, this, &MainWindow::toggleAudition);
@@ -344,23 +357,50 @@ void MainWindow::showNote(const QString& text) { statusBar()->showMessage(text, 
 // The link looks for the saved port and opens it off the window's thread; what
 // it could not do is said in the chooser the next time it is opened.
 void MainWindow::restoreMidiPort() {
-    const auto saved = settings::ReadMidiPort(AppSettings());
-    if (!saved) return;
-    midi_->reopen(QString::fromStdString(saved->name), saved->jack ? midi::MidiSystem::Jack : midi::MidiSystem::Alsa);
+    const settings::IniFile ini = AppSettings();
+    const auto system = [](const settings::SavedPort& p) { return p.jack ? midi::MidiSystem::Jack : midi::MidiSystem::Alsa; };
+    if (const auto saved = settings::ReadMidiPort(ini))
+        midi_->reopen(PortDirection::Output, QString::fromStdString(saved->name), system(*saved));
+    if (const auto saved = settings::ReadMidiInPort(ini))
+        midi_->reopen(PortDirection::Input, QString::fromStdString(saved->name), system(*saved));
 }
 
-void MainWindow::openMidiChooser() {
-    auto* chooser = new PortChooser(this, *midi_, midi_->port(), midiNotice_);
-    midiNotice_.clear();
+void MainWindow::openMidiChooser(PortDirection direction) {
+    QString& notice = direction == PortDirection::Output ? midiNotice_ : midiInNotice_;
+    auto* chooser = new PortChooser(this, *midi_, midi_->state(direction).port, notice, direction);
+    notice.clear();
     chooser->open();
 }
 
-void MainWindow::chooseMidiPort(const std::optional<midi::PortInfo>& port, const QString& error) {
+void MainWindow::chooseMidiPort(PortDirection direction, const std::optional<midi::PortInfo>& port,
+                                const QString& error) {
     if (!error.isEmpty()) return;
+    const bool output = direction == PortDirection::Output;
     const std::string name = port ? port->name.toStdString() : std::string();
     const std::string system = port ? midi::SystemName(port->system).toStdString() : std::string();
-    if (WriteSetting(this, dialogs_, settings::kMidiPort, name))
-        WriteSetting(this, dialogs_, settings::kMidiSystem, system);
+    if (WriteSetting(this, dialogs_, output ? settings::kMidiPort : settings::kMidiInPort, name))
+        WriteSetting(this, dialogs_, output ? settings::kMidiSystem : settings::kMidiInSystem, system);
+}
+
+ModuleRead* MainWindow::readFromModule() {
+    SettingWindow* window = openSettingWindow();
+    const settings::IniFile ini = AppSettings();
+    auto* read = new ModuleRead(*window, *midi_, dialogs_, session_.deviceId,
+                                {std::chrono::milliseconds(40), std::chrono::milliseconds(settings::ReadReplyTimeoutMs(ini))});
+    read->start();
+    return read;
+}
+
+MonitorWindow* MainWindow::openMonitor() {
+    if (!monitor_) {
+        monitor_ = new MonitorWindow(this, *midi_, dialogs_);
+        PlaceWindowBeside(monitor_, this);
+        ApplyAlwaysOnTopRule(monitor_, session_.foreViewFlag);
+    }
+    monitor_->show();
+    monitor_->raise();
+    monitor_->activateWindow();
+    return monitor_;
 }
 
 void MainWindow::toggleAudition(bool on) {
@@ -415,6 +455,7 @@ SettingWindow* MainWindow::openSettingWindow() {
     if (!settingWindow_) {
         settingWindow_ = new SettingWindow(this, dialogs_, session_, *results_);
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
+        connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
         PlaceWindowBeside(settingWindow_, this);
         ApplyAlwaysOnTopRule(settingWindow_, session_.foreViewFlag);
     }

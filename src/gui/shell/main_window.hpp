@@ -10,6 +10,7 @@
 #include "core/calc/sheet.hpp"
 #include "core/settings/schema.hpp"
 #include "gui/kit/session.hpp"
+#include "gui/midi/midi_link.hpp"
 #include "midi/midi_output.hpp"
 
 class QAction;
@@ -20,7 +21,8 @@ namespace nolv::gui {
 
 class Dialogs;
 class InsertionTab;
-class MidiLink;
+class ModuleRead;
+class MonitorWindow;
 class ResultWindows;
 class SubTab;
 class SettingWindow;
@@ -44,6 +46,10 @@ public:
     // "ｴﾌｪｸﾄ 設定": opens the whole-setting window beside this one (one for the run).
     SettingWindow* openSettingWindow();
     MidiLink& midiLink() { return *midi_; }
+    // "音源から読み込み": reads the module's setting into the whole-setting window.
+    ModuleRead* readFromModule();
+    // "MIDI ﾓﾆﾀｰ": what arrives at the MIDI input (one window for the run).
+    MonitorWindow* openMonitor();
 
 
     // Where the window is and what it shows, as the settings keep it for the next start.
@@ -72,11 +78,11 @@ private:
     void decodeClipboard();
     void confirmExit();
     void exitWithGreeting();
-    void openMidiChooser();
+    void openMidiChooser(PortDirection direction);
     void restoreMidiPort();
-    // Keeps a port chosen in the MIDI port chooser (nullopt: none) in the settings
+    // Keeps a port chosen in a MIDI port chooser (nullopt: none) in the settings
     // file, once it is open.
-    void chooseMidiPort(const std::optional<midi::PortInfo>& port, const QString& error);
+    void chooseMidiPort(PortDirection direction, const std::optional<midi::PortInfo>& port, const QString& error);
     void toggleAudition(bool on);
     // Keeps the language for the next start and says when it changes.
     void chooseLanguage(settings::Language language);
@@ -89,6 +95,8 @@ private:
     MidiLink* midi_;
     // Said once in the port chooser: the saved port was not found at start.
     QString midiNotice_;
+    QString midiInNotice_;
+    QPointer<MonitorWindow> monitor_;
     ToolsController* tools_;
     QPointer<SettingWindow> settingWindow_;
 

@@ -1,4 +1,4 @@
-// JACK MIDI output ports through libjack itself: a module of its own
+// JACK MIDI ports through libjack itself: a module of its own
 // (nolv-midi-jack.so) that needs no other library. RtMidi's JACK back end cannot
 // give what the program needs here: it opens a client of its own for every
 // listing and every port (each open costs a round trip to the server), it has
@@ -6,7 +6,9 @@
 // buffer, and its calls wait for a server with no time limit. So one client per
 // server lists and opens, messages go through a ring buffer that the process
 // callback empties (counting what it takes), and every request to the server is
-// bounded by kPortWait.
+// bounded by kPortWait. Input ports work the other way round: the process
+// callback copies what arrives into a ring buffer and wakes the reader through an
+// eventfd. The same client watches the server's ports come and go.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -25,6 +27,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include "midi/module/bounded.hpp"
 #include "midi/port_system.hpp"
 
@@ -35,6 +40,9 @@ namespace {
 constexpr const char* kClientName = "Nolv Manager";
 constexpr std::size_t kSlots = 4;             // output ports open at once on one client
 constexpr std::size_t kRingBytes = 64 * 1024;  // messages waiting for the process cycle
+// Messages waiting for the program: a burst of ten thousand short messages, or a
+// whole module's dump, fits.
+constexpr std::size_t kInputRingBytes = 1024 * 1024;
 
 void Quiet(const char*) {}
 
@@ -73,6 +81,35 @@ struct JackPortState {
     }
 };
 
+// What arrives at one input port, on its way from the process callback to the reader.
+struct JackInputState {
+    jack_port_t* port = nullptr;
+    jack_ringbuffer_t* ring = nullptr;
+    int wake = -1;                             // eventfd: readable while messages wait
+    std::string source;
+    std::atomic<bool> closing{false};          // keep nothing more
+    std::atomic<bool> signalled{false};        // the eventfd has been written since the reader last emptied it
+    std::atomic<std::uint64_t> dropped{0};
+    ~JackInputState() {
+        if (ring) jack_ringbuffer_free(ring);
+        if (wake >= 0) ::close(wake);
+    }
+};
+
+// Who is told when ports come and go; shared by every session of the module.
+struct WatchHub {
+    std::mutex mutex;
+    std::function<void()> changed;
+    void notify() {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(mutex);
+            call = changed;
+        }
+        if (call) call();
+    }
+};
+
 // One client of one server.
 struct JackSession {
     jack_client_t* client = nullptr;
@@ -81,6 +118,8 @@ struct JackSession {
     std::atomic<bool> stuck{false};     // a request did not come back in time: given up
     std::atomic<bool> active{false};    // its process cycle has been started
     std::array<std::atomic<JackPortState*>, kSlots> outputs{};
+    std::array<std::atomic<JackInputState*>, kSlots> inputs{};
+    std::shared_ptr<WatchHub> hub;
     std::atomic<bool> inCycle{false};
     std::atomic<Clock::rep> lastCycle{0};  // when the process callback last ran
     std::size_t maxMessage = 0;
@@ -116,11 +155,46 @@ void Take(JackPortState& p, jack_nframes_t frames) {
     }
 }
 
+// One message in an input ring: its size and when it came, then its bytes.
+struct InputHeader {
+    std::uint32_t size;
+    Clock::rep at;
+};
+
+// Copies what arrived at one input port this cycle into its ring.
+void Receive(JackInputState& p, jack_nframes_t frames) {
+    void* buffer = jack_port_get_buffer(p.port, frames);
+    if (p.closing.load()) return;
+    const std::uint32_t count = jack_midi_get_event_count(buffer);
+    if (count == 0) return;
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    bool kept = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        const InputHeader h{static_cast<std::uint32_t>(event.size), now};
+        if (jack_ringbuffer_write_space(p.ring) < sizeof h + event.size) {
+            p.dropped.fetch_add(1);
+            continue;
+        }
+        jack_ringbuffer_write(p.ring, reinterpret_cast<const char*>(&h), sizeof h);
+        jack_ringbuffer_write(p.ring, reinterpret_cast<const char*>(event.buffer), event.size);
+        kept = true;
+    }
+    // One write wakes the reader; more would only cost system calls in the cycle.
+    if (kept && !p.signalled.exchange(true)) {
+        const std::uint64_t one = 1;
+        (void)!::write(p.wake, &one, sizeof one);
+    }
+}
+
 int Process(jack_nframes_t frames, void* arg) {
     auto& s = *static_cast<JackSession*>(arg);
     s.inCycle.store(true);
     for (auto& slot : s.outputs)
         if (JackPortState* p = slot.load()) Take(*p, frames);
+    for (auto& slot : s.inputs)
+        if (JackInputState* p = slot.load()) Receive(*p, frames);
     s.lastCycle.store(Clock::now().time_since_epoch().count());
     s.inCycle.store(false);
     return 0;
@@ -242,6 +316,102 @@ private:
     Progress final_;
 };
 
+// Whether the named port is there, as it is, of the MIDI type and of the kind
+// given (JackPortIsInput: one to send to; JackPortIsOutput: one to listen to),
+// and not one of this client's own.
+bool OthersPort(jack_client_t* client, const char* name, unsigned long kind) {
+    const jack_port_t* port = jack_port_by_name(client, name);
+    return port != nullptr && (jack_port_flags(port) & kind) != 0 && !jack_port_is_mine(client, port) &&
+           std::strcmp(jack_port_type(port), JACK_DEFAULT_MIDI_TYPE) == 0;
+}
+
+class JackInputPort final : public InputPort {
+public:
+    JackInputPort(std::shared_ptr<JackSession> session, std::unique_ptr<JackInputState> state, std::size_t slot)
+        : session_(std::move(session)), state_(std::move(state)), slot_(slot) {}
+    ~JackInputPort() override { close(); }
+
+    std::size_t take(std::vector<Incoming>& out, std::size_t max) override {
+        if (closed_) return 0;
+        std::size_t taken = 0;
+        jack_ringbuffer_t* ring = state_->ring;
+        const auto takeWaiting = [&] {
+            InputHeader h{};
+            while (taken < max && jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&h), sizeof h) == sizeof h) {
+                if (jack_ringbuffer_read_space(ring) < sizeof h + h.size) break;
+                jack_ringbuffer_read_advance(ring, sizeof h);
+                Incoming in;
+                in.bytes.resize(h.size);
+                jack_ringbuffer_read(ring, reinterpret_cast<char*>(in.bytes.data()), h.size);
+                in.at = Clock::time_point(Clock::duration(h.at));
+                out.push_back(std::move(in));
+                ++taken;
+            }
+        };
+        takeWaiting();
+        if (taken < max) {
+            // Emptied: quiet the eventfd, then look once more, since the callback
+            // may have written between the last read and now without waking anyone.
+            state_->signalled.store(false);
+            std::uint64_t count = 0;
+            (void)!::read(state_->wake, &count, sizeof count);
+            if (jack_ringbuffer_read_space(ring) > 0 && !state_->signalled.exchange(true)) {
+                const std::uint64_t one = 1;
+                (void)!::write(state_->wake, &one, sizeof one);
+            }
+        }
+        return taken;
+    }
+
+    int readyFd() const override { return closed_ ? -1 : state_->wake; }
+    std::uint64_t dropped() const override { return closed_ ? finalDropped_ : state_->dropped.load(); }
+
+    std::optional<Problem> problem() const override {
+        if (closed_) return Problem{Fault::PortGone, {}};
+        if (session_->gone) return Problem{Fault::NoJackServer, {}};
+        if (session_->stuck) return Problem{Fault::NoAnswer, {}};
+        if (!OthersPort(session_->client, state_->source.c_str(), JackPortIsOutput)) return Problem{Fault::PortGone, {}};
+        return std::nullopt;
+    }
+
+    void close() override {
+        if (closed_) return;
+        closed_ = true;
+        finalDropped_ = state_->dropped.load();
+        JackSession& s = *session_;
+        const Deadline deadline = Clock::now() + kPortWait;
+        state_->closing.store(true);
+        if (s.active && Clock::now() - Clock::time_point(Clock::duration(s.lastCycle.load())) > std::chrono::seconds(1))
+            s.stuck = true;
+        if (s.gone) {
+            (void)state_.release();  // libjack is gone with its port; nothing to close
+            return;
+        }
+        jack_client_t* client = s.client;
+        jack_port_t* port = state_->port;
+        if (s.usable() && !Bounded<int>(deadline, [client, port] { return jack_port_disconnect(client, port); }))
+            s.stuck = true;
+        if (!s.usable()) {
+            (void)state_.release();  // the callback may still look at it
+            return;
+        }
+        s.inputs[slot_].store(nullptr);
+        if (!WaitOutOfCycle(s, deadline)) {
+            (void)state_.release();
+            return;
+        }
+        if (!Bounded<int>(deadline, [client, port] { return jack_port_unregister(client, port); })) s.stuck = true;
+        state_.reset();
+    }
+
+private:
+    std::shared_ptr<JackSession> session_;
+    std::unique_ptr<JackInputState> state_;
+    std::size_t slot_;
+    bool closed_ = false;
+    std::uint64_t finalDropped_ = 0;
+};
+
 }  // namespace
 
 class JackPorts final : public PortSystem {
@@ -255,13 +425,21 @@ public:
     PortListing list() override;
     PortListing find(const QString& name) override;
     std::unique_ptr<OutputPort> open(const PortInfo& port, Problem& problem) override;
+    // The MIDI output ports of the running server: what an input can listen to.
+    PortListing listInputs() override;
+    PortListing findInput(const QString& name) override;
+    std::unique_ptr<InputPort> openInput(const PortInfo& port, Problem& problem) override;
+    bool watch(MidiSystem system, std::function<void()> changed) override;
 
 private:
     template <typename T>
     std::optional<T> withClient(const std::function<T(JackSession&)>& work, Problem& problem);
+    PortListing listKind(unsigned long kind);
+    PortListing findKind(const QString& name, unsigned long kind);
 
     std::mutex mutex_;
     std::shared_ptr<JackSession> session_;
+    std::shared_ptr<WatchHub> hub_ = std::make_shared<WatchHub>();
 };
 
 JackPorts::~JackPorts() {
@@ -273,15 +451,27 @@ namespace {
 
 // A client of the server named now, set up for sending; nothing when no server
 // is there. Called inside a bounded job.
-JackSession* OpenSession(const std::string& server) {
+JackSession* OpenSession(const std::string& server, const std::shared_ptr<WatchHub>& hub) {
     jack_status_t status{};
     jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
     if (client == nullptr) return nullptr;
     auto* s = new JackSession;
     s->client = client;
     s->server = server;
-    jack_on_shutdown(client, [](void* arg) { static_cast<JackSession*>(arg)->gone = true; }, s);
+    s->hub = hub;
+    jack_on_shutdown(
+        client,
+        [](void* arg) {
+            auto* session = static_cast<JackSession*>(arg);
+            session->gone = true;
+            session->hub->notify();
+        },
+        s);
     jack_set_process_callback(client, Process, s);
+    // Set before the client is first activated, as libjack wants; called on its
+    // notification thread, which may not call libjack back.
+    jack_set_port_registration_callback(
+        client, [](jack_port_id_t, int, void* arg) { static_cast<JackSession*>(arg)->hub->notify(); }, s);
     s->maxMessage = jack_port_type_get_buffer_size(client, JACK_DEFAULT_MIDI_TYPE) / 2;
     return s;
 }
@@ -305,10 +495,10 @@ std::optional<T> JackPorts::withClient(const std::function<T(JackSession&)>& wor
     const std::shared_ptr<JackSession> existing = session_;
     const auto done = Bounded<std::shared_ptr<Done>>(
         Clock::now() + kPortWait,
-        [existing, server, work] {
+        [existing, server, work, hub = hub_] {
             auto d = std::make_shared<Done>();
             JackSession* s = existing.get();
-            if (s == nullptr) s = d->opened = OpenSession(server);
+            if (s == nullptr) s = d->opened = OpenSession(server, hub);
             if (s != nullptr) d->result = work(*s);
             return d;
         },
@@ -325,15 +515,19 @@ std::optional<T> JackPorts::withClient(const std::function<T(JackSession&)>& wor
     return std::move((*done)->result);
 }
 
-PortListing JackPorts::list() {
+PortListing JackPorts::listKind(unsigned long kind) {
     std::lock_guard lock(mutex_);
     PortListing listing;
     Problem problem;
     const auto names = withClient<std::vector<std::string>>(
-        [](JackSession& s) {
+        [kind](JackSession& s) {
             std::vector<std::string> found;
-            if (const char** list = jack_get_ports(s.client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
-                for (const char** name = list; *name != nullptr; ++name) found.emplace_back(*name);
+            // The client's own ports by their prefix: looking each port up by name
+            // would go through the server's table once per port.
+            const std::string own = std::string(jack_get_client_name(s.client)) + ':';
+            if (const char** list = jack_get_ports(s.client, nullptr, JACK_DEFAULT_MIDI_TYPE, kind)) {
+                for (const char** name = list; *name != nullptr; ++name)
+                    if (std::strncmp(*name, own.c_str(), own.size()) != 0) found.emplace_back(*name);
                 jack_free(list);
             }
             return found;
@@ -349,23 +543,41 @@ PortListing JackPorts::list() {
 
 // One port by its name, which libjack looks up at once, where a listing goes
 // through the server's whole table of ports.
-PortListing JackPorts::find(const QString& name) {
+PortListing JackPorts::findKind(const QString& name, unsigned long kind) {
     std::lock_guard lock(mutex_);
     PortListing listing;
     Problem problem;
     const std::string wanted = name.toStdString();
     const auto found = withClient<bool>(
-        [wanted](JackSession& s) {
-            const jack_port_t* port = jack_port_by_name(s.client, wanted.c_str());
-            return port != nullptr && (jack_port_flags(port) & JackPortIsInput) != 0 &&
-                   std::strcmp(jack_port_type(port), JACK_DEFAULT_MIDI_TYPE) == 0;
-        },
-        problem);
+        [wanted, kind](JackSession& s) { return OthersPort(s.client, wanted.c_str(), kind); }, problem);
     if (!found)
         listing.problems.append({MidiSystem::Jack, problem});
     else if (*found)
         listing.ports.append({name, MidiSystem::Jack});
     return listing;
+}
+
+PortListing JackPorts::list() { return listKind(JackPortIsInput); }
+PortListing JackPorts::find(const QString& name) { return findKind(name, JackPortIsInput); }
+PortListing JackPorts::listInputs() { return listKind(JackPortIsOutput); }
+PortListing JackPorts::findInput(const QString& name) { return findKind(name, JackPortIsOutput); }
+
+bool JackPorts::watch(MidiSystem, std::function<void()> changed) {
+    std::lock_guard lock(mutex_);
+    {
+        std::lock_guard hubLock(hub_->mutex);
+        hub_->changed = changed;
+    }
+    if (!changed) return true;
+    // Only an active client hears of ports coming and going.
+    Problem problem;
+    const auto active = withClient<bool>(
+        [](JackSession& s) {
+            if (!s.active) s.active = jack_activate(s.client) == 0;
+            return s.active.load();
+        },
+        problem);
+    return active && *active;
 }
 
 namespace {
@@ -383,7 +595,7 @@ struct Opening {
 // connects the port to `target`. Called inside a bounded job.
 std::shared_ptr<Opening> OpenPort(JackSession& s, const std::string& target) {
     auto o = std::make_shared<Opening>();
-    if (jack_port_by_name(s.client, target.c_str()) == nullptr) {
+    if (!OthersPort(s.client, target.c_str(), JackPortIsInput)) {
         o->problem = Problem{Fault::PortGone, {}};
         return o;
     }
@@ -434,6 +646,82 @@ std::unique_ptr<OutputPort> JackPorts::open(const PortInfo& info, Problem& probl
     }
     // From here a failure closes the port the way any port is closed.
     auto port = std::make_unique<JackOutputPort>(session_, std::unique_ptr<JackPortState>(o.state), o.slot);
+    if (o.problem) {
+        port->close();
+        problem = *o.problem;
+        return nullptr;
+    }
+    return port;
+}
+
+namespace {
+
+struct InputOpening {
+    std::optional<Problem> problem;
+    JackInputState* state = nullptr;
+    std::size_t slot = 0;
+};
+
+// Makes an input port, starts the cycle if need be, and connects `source` to it.
+std::shared_ptr<InputOpening> OpenInputPort(JackSession& s, const std::string& source) {
+    auto o = std::make_shared<InputOpening>();
+    if (!OthersPort(s.client, source.c_str(), JackPortIsOutput)) {
+        o->problem = Problem{Fault::PortGone, {}};
+        return o;
+    }
+    while (o->slot < kSlots && s.inputs[o->slot].load() != nullptr) ++o->slot;
+    if (o->slot == kSlots) {
+        o->problem = Problem{Fault::OpenFailed, QStringLiteral("too many ports open")};
+        return o;
+    }
+    const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake < 0) {
+        o->problem = Problem{Fault::OpenFailed, QStringLiteral("no eventfd")};
+        return o;
+    }
+    const std::string own = o->slot == 0 ? std::string("in") : "in-" + std::to_string(o->slot + 1);
+    jack_port_t* port = jack_port_register(s.client, own.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (port == nullptr) {
+        ::close(wake);
+        o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not make a port")};
+        return o;
+    }
+    o->state = new JackInputState;
+    o->state->port = port;
+    o->state->ring = jack_ringbuffer_create(kInputRingBytes);
+    o->state->wake = wake;
+    o->state->source = source;
+    s.inputs[o->slot].store(o->state);
+    if (!s.active) {
+        if (jack_activate(s.client) != 0) {
+            o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not activate the client")};
+            return o;
+        }
+        s.active = true;
+    }
+    const int connected = jack_connect(s.client, source.c_str(), jack_port_name(port));
+    if (connected != 0 && connected != EEXIST) {
+        o->problem = jack_port_by_name(s.client, source.c_str()) == nullptr
+                         ? Problem{Fault::PortGone, {}}
+                         : Problem{Fault::OpenFailed, QStringLiteral("JACK would not connect to the port")};
+    }
+    return o;
+}
+
+}  // namespace
+
+std::unique_ptr<InputPort> JackPorts::openInput(const PortInfo& info, Problem& problem) {
+    std::lock_guard lock(mutex_);
+    const std::string source = info.name.toStdString();
+    const auto opening = withClient<std::shared_ptr<InputOpening>>(
+        [source](JackSession& s) { return OpenInputPort(s, source); }, problem);
+    if (!opening) return nullptr;
+    InputOpening& o = **opening;
+    if (!o.state) {
+        problem = *o.problem;
+        return nullptr;
+    }
+    auto port = std::make_unique<JackInputPort>(session_, std::unique_ptr<JackInputState>(o.state), o.slot);
     if (o.problem) {
         port->close();
         problem = *o.problem;

@@ -1,0 +1,238 @@
+// read and monitor: asking the module for its current effect setting, and
+// printing what arrives at a MIDI input port.
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <poll.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "cli/commands.hpp"
+#include "cli/delivery.hpp"
+#include "cli/ports.hpp"
+#include "core/decode/decode.hpp"
+#include "core/effect_setting/fields.hpp"
+#include "core/effect_setting/setting_messages.hpp"
+#include "midi/incoming.hpp"
+#include "midi/module_reader.hpp"
+
+namespace nolv::cli {
+
+namespace es = effect_setting;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often an input port is asked whether it is still there.
+constexpr std::chrono::milliseconds kHealthEvery{500};
+
+std::atomic<bool> gInterrupted{false};
+
+// Ctrl+C (and SIGTERM) end 'monitor' as its normal end: what was taken is
+// printed and the status is 0. The handler only sets a flag; poll() returns
+// early because the handler is installed without SA_RESTART.
+class Interruptible {
+public:
+    Interruptible() {
+        gInterrupted = false;
+        struct sigaction action {};
+        action.sa_handler = [](int) { gInterrupted = true; };
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~Interruptible() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    Interruptible(const Interruptible&) = delete;
+    Interruptible& operator=(const Interruptible&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// Waits at most `ms` for the port to have messages.
+void WaitForInput(const midi::InputPort& port, int ms) {
+    pollfd fd{port.readyFd(), POLLIN, 0};
+    (void)::poll(&fd, 1, std::max(0, ms));
+}
+
+// Opens the input port --in names; the failure line when it cannot.
+std::unique_ptr<midi::InputPort> OpenInput(const Invocation& inv, midi::PortInfo& port) {
+    PortLookup found = LookUpInputPort(inv.inPort);
+    if (!found.port) throw OutputFailure{std::move(found.failure)};
+    port = *found.port;
+    midi::Problem problem;
+    auto input = midi::Ports().openInput(port, problem);
+    if (!input) throw OutputFailure{PortFailureLine("listen to", port, problem)};
+    return input;
+}
+
+std::string StoppedLine(const midi::PortInfo& port, const midi::Problem& problem) {
+    return "nolv-cli: MIDI port " + Quoted(Utf8(port.name)) + " (" + Utf8(midi::SystemName(port.system)) +
+           ") stopped: " + CliReason(problem, port.system) + '\n';
+}
+
+// The setting's rows as 'setting' prints them, each with what it sets (for --json).
+Rows SettingToRows(const es::Setting& s, std::uint8_t deviceId) {
+    Rows rows;
+    decode::Decoder decoder;
+    for (auto& r : es::SettingRows(s, deviceId)) {
+        decode::DecodedRow named = decoder.Decode(r.bytes);
+        rows.push_back({std::move(r.description), std::move(r.bytes), std::move(r.valueText), std::nullopt,
+                        std::move(named.setting), 0});
+    }
+    return rows;
+}
+
+// A word as a shell reads it back: as it is when it is plain, else in single quotes.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789-_=.:+,/@%") == std::string::npos;
+    if (plain) return word;
+    std::string out = "'";
+    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string TimeText(Clock::time_point at) {
+    const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - at).count();
+    return Utf8(QDateTime::currentDateTime().addMSecs(-ago).toString(QStringLiteral("HH:mm:ss.zzz")));
+}
+
+}  // namespace
+
+Outcome RunRead(const Invocation& inv) {
+    ExpectArgs(inv.pos, 1, "read --in PORT --send PORT");
+    // --send names where the requests go; the setting read is not sent anywhere.
+    Delivery delivery = inv.delivery;
+    delivery.portName.clear();
+    const std::optional<midi::PortInfo> sendPort = ChosenPort(inv.delivery);
+    midi::PortInfo inPort;
+    const std::unique_ptr<midi::InputPort> input = OpenInput(inv, inPort);
+    midi::MidiOutput output;
+    if (!output.open(*sendPort)) return {kExitOutputFailed, {}, PortFailureLine("open", *sendPort, *output.problem())};
+
+    midi::ModuleReader reader(inv.deviceId, {std::chrono::milliseconds(40), std::chrono::milliseconds(inv.timeoutMs)});
+    std::vector<midi::Incoming> arrived;
+    Clock::time_point nextHealth = Clock::now() + kHealthEvery;
+    for (;;) {
+        const auto now = Clock::now();
+        const midi::ModuleReader::Step step = reader.step(now);
+        if (step.send) {
+            if (!output.send(*step.send))
+                return {kExitOutputFailed, {}, PortFailureLine("send to", *sendPort, *output.problem())};
+        }
+        if (step.finished) break;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(step.wake - Clock::now()).count();
+        WaitForInput(*input, static_cast<int>(std::min<long long>(wait, kHealthEvery.count())));
+        arrived.clear();
+        while (input->take(arrived, 256) > 0) {
+        }
+        for (const midi::Incoming& m : arrived) (void)reader.offer(m.bytes, m.at);
+        if (Clock::now() >= nextHealth) {
+            nextHealth = Clock::now() + kHealthEvery;
+            if (const auto problem = input->problem()) return {kExitOutputFailed, {}, StoppedLine(inPort, *problem)};
+            if (!output.healthy())
+                return {kExitOutputFailed, {}, PortFailureLine("send to", *sendPort, *output.problem())};
+        }
+    }
+    // The last request has been taken before the port closes.
+    while (!output.settled() && output.healthy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    std::string notes;
+    for (const std::string& row : reader.unanswered()) notes += "nolv-cli: note: no answer for " + row + '\n';
+    for (const midi::Rejected& r : reader.rejected())
+        notes += "nolv-cli: note: reply not used (" + r.reason + "): " + gs::HexText(r.message) + '\n';
+    if (reader.replies().empty())
+        return {kExitOutputFailed, {}, notes + "nolv-cli: the module did not answer: check the ports, its device ID (" +
+                                           gs::HexByte(inv.deviceId) + ") and that it is switched on\n"};
+    const int status = reader.unanswered().empty() ? kExitOk : kExitInvalidMessages;
+    const es::Setting setting = reader.setting();
+    if (inv.asSetting) {
+        std::string line = "nolv-cli setting";
+        for (const std::string& word : es::CommandArguments(setting)) line += ' ' + ShellWord(word);
+        if (inv.deviceId != gs::kDefaultDeviceId) line += " --device-id " + gs::HexByte(inv.deviceId);
+        Outcome done = Deliver(SettingToRows(setting, inv.deviceId), delivery, status);
+        if (done.status != status) return done;
+        return {status, line + '\n', notes};
+    }
+    Outcome done = Deliver(SettingToRows(setting, inv.deviceId), delivery, status);
+    done.err = notes + done.err;
+    return done;
+}
+
+Outcome RunMonitor(const Invocation& inv) {
+    ExpectArgs(inv.pos, 1, "monitor --in PORT");
+    midi::PortInfo inPort;
+    const std::unique_ptr<midi::InputPort> input = OpenInput(inv, inPort);
+    const Interruptible interruptible;
+    const auto start = Clock::now();
+    const std::optional<Clock::time_point> end =
+        inv.secondsLimit ? std::optional(start + std::chrono::seconds(*inv.secondsLimit)) : std::nullopt;
+    midi::IncomingNamer namer;
+    long long printed = 0;
+    Clock::time_point nextHealth = start + kHealthEvery;
+    std::vector<midi::Incoming> arrived;
+    std::string out;
+    for (;;) {
+        if (gInterrupted) break;
+        if (inv.count && printed >= *inv.count) break;
+        const auto now = Clock::now();
+        if (end && now >= *end) break;
+        int waitMs = static_cast<int>(kHealthEvery.count());
+        if (end)
+            waitMs = static_cast<int>(std::min<long long>(
+                waitMs, std::chrono::ceil<std::chrono::milliseconds>(*end - now).count()));
+        WaitForInput(*input, waitMs);
+        arrived.clear();
+        input->take(arrived, 1024);
+        out.clear();
+        for (const midi::Incoming& m : arrived) {
+            if (midi::IsHeartbeat(m.bytes)) continue;
+            if (inv.count && printed >= *inv.count) break;
+            const midi::Described d = namer.describe(m.bytes);
+            if (inv.delivery.json) {
+                std::string message;
+                decode::AppendShownMessage(message, m.bytes);
+                QJsonArray bytes;
+                for (std::size_t i = 0; i < std::min(m.bytes.size(), decode::kShownBytes); ++i) bytes.append(int(m.bytes[i]));
+                const QJsonObject o{{QStringLiteral("time"), Q(TimeText(m.at))},
+                                    {QStringLiteral("description"), Q(d.description)},
+                                    {QStringLiteral("message"), Q(message)},
+                                    {QStringLiteral("valueText"), Q(d.valueText)},
+                                    {QStringLiteral("valid"), d.valid},
+                                    {QStringLiteral("bytes"), bytes},
+                                    {QStringLiteral("length"), qint64(m.bytes.size())}};
+                out += QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + '\n';
+            } else {
+                out += TimeText(m.at) + '\t' + d.description + '\t';
+                decode::AppendShownMessage(out, m.bytes);
+                if (!d.valueText.empty()) out += '\t' + d.valueText;
+                out += '\n';
+            }
+            ++printed;
+        }
+        // Each batch as it comes, so a reader sees the lines at once.
+        if (!out.empty() && !inv.io->writeStdout(out)) return {kExitOutputFailed, {}, {}};
+        if (Clock::now() >= nextHealth) {
+            nextHealth = Clock::now() + kHealthEvery;
+            if (const auto problem = input->problem()) return {kExitOutputFailed, {}, StoppedLine(inPort, *problem)};
+        }
+    }
+    if (const std::uint64_t lost = input->dropped(); lost > 0)
+        return {kExitOk, {}, "nolv-cli: note: " + std::to_string(lost) +
+                                 " messages came faster than they could be taken and were lost\n"};
+    return {kExitOk, {}, {}};
+}
+
+}  // namespace nolv::cli

@@ -1,0 +1,180 @@
+// Listening through a real MIDI path: a private JACK server with the dummy
+// backend, the simulated module's output port, and an input port of the
+// program's module connected to it. Also the watch that says when ports come and
+// go, and what an input port says when its source or its server goes away.
+
+#include <QTest>
+
+#include <poll.h>
+
+#include <atomic>
+#include <memory>
+
+#include "midi/port_module.hpp"
+#include "support/jack_server.hpp"
+#include "support/simulated_module.hpp"
+
+using namespace nolv::midi;
+using Message = nolv::gs::Bytes;
+
+namespace {
+
+// Everything the port has, waiting up to timeoutMs for `count` messages.
+std::vector<Incoming> TakeAll(InputPort& port, std::size_t count, int timeoutMs = 10000) {
+    std::vector<Incoming> got;
+    QElapsedTimer waited;
+    waited.start();
+    while (got.size() < count && waited.elapsed() < timeoutMs) {
+        pollfd fd{port.readyFd(), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+        port.take(got, 1000);
+    }
+    return got;
+}
+
+std::vector<Message> Bytes(const std::vector<Incoming>& in, bool heartbeats = false) {
+    std::vector<Message> out;
+    for (const Incoming& m : in)
+        if (heartbeats || (m.bytes != Message{0xFE} && m.bytes != Message{0xF8})) out.push_back(m.bytes);
+    return out;
+}
+
+bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+}  // namespace
+
+class TstMidiInput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<nolv::test::PrivateJackServer> server_;
+    std::unique_ptr<nolv::test::SimulatedModule> module_;
+
+private slots:
+    void initTestCase() {
+        server_ = std::make_unique<nolv::test::PrivateJackServer>();
+        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+        module_ = std::make_unique<nolv::test::SimulatedModule>();
+        QVERIFY(module_->open());
+        module_->setActiveSensing(false);
+    }
+    void cleanupTestCase() {
+        if (module_ && server_) module_->close();
+        server_.reset();
+    }
+
+    // Ports to listen to are the others' output ports; ports to send to their
+    // input ports; the program's own are in neither list.
+    void listsEachDirection() {
+        const PortListing inputs = ListInputPorts();
+        const PortListing outputs = ListOutputPorts();
+        QVERIFY(inputs.ports.contains(module_->outPort()));
+        QVERIFY(!inputs.ports.contains(module_->inPort()));
+        QVERIFY(outputs.ports.contains(module_->inPort()));
+        QVERIFY(!outputs.ports.contains(module_->outPort()));
+        QCOMPARE(Ports().findInput("gs-module:out").ports, QList<PortInfo>{module_->outPort()});
+        QVERIFY(Ports().findInput("gs-module:in").ports.isEmpty());
+
+        Problem problem;
+        auto in = Ports().openInput(module_->outPort(), problem);
+        QVERIFY(in);
+        for (const PortInfo& p : ListOutputPorts().ports + ListInputPorts().ports)
+            QVERIFY2(!p.name.startsWith("Nolv Manager:"), qPrintable(p.name));
+        in->close();
+    }
+
+    // Every kind of message arrives whole and in order; the file descriptor is
+    // readable exactly while something waits.
+    void receivesEveryKindOfMessage() {
+        Problem problem;
+        auto in = Ports().openInput(module_->outPort(), problem);
+        QVERIFY(in);
+        QVERIFY(!Readable(in->readyFd()));
+        const std::vector<Message> sent{{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7},
+                                        {0x90, 60, 100},
+                                        {0xFE},
+                                        {0xF8},
+                                        {0xC0, 5},
+                                        {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}};
+        module_->send(sent);
+        QVERIFY(QTest::qWaitFor([&] { return Readable(in->readyFd()); }, 10000));
+        const std::vector<Incoming> got = TakeAll(*in, sent.size());
+        QCOMPARE(Bytes(got, true), sent);
+        QVERIFY(!Readable(in->readyFd()));
+        QCOMPARE(in->dropped(), std::uint64_t(0));
+        QCOMPARE(in->problem(), std::nullopt);
+        in->close();
+    }
+
+    // Ten thousand messages as fast as the server takes them: none is lost.
+    void takesABurst() {
+        Problem problem;
+        auto in = Ports().openInput(module_->outPort(), problem);
+        QVERIFY(in);
+        std::vector<Message> burst;
+        for (int i = 0; i < 10000; ++i) burst.push_back({0xB0, std::uint8_t(i % 128), std::uint8_t(i / 128 % 128)});
+        module_->send(burst);
+        const std::vector<Incoming> got = TakeAll(*in, burst.size(), 30000);
+        QCOMPARE(got.size(), burst.size());
+        QVERIFY(Bytes(got) == burst);
+        QCOMPARE(in->dropped(), std::uint64_t(0));
+        in->close();
+    }
+
+    // The watch is told when a port comes and when it goes; not after it ended.
+    void watchHearsPortsComeAndGo() {
+        std::atomic<int> heard{0};
+        QVERIFY(Ports().watch(MidiSystem::Jack, [&heard] { ++heard; }));
+        nolv::test::TestInput other("nolv-watched");
+        other.open();
+        QTRY_VERIFY_WITH_TIMEOUT(heard > 0, 10000);
+        const int beforeClosing = heard;
+        other.close();
+        QTRY_VERIFY_WITH_TIMEOUT(heard > beforeClosing, 10000);
+        QVERIFY(Ports().watch(MidiSystem::Jack, {}));
+        const int afterEnd = heard;
+        other.open();
+        other.close();
+        QTest::qWait(200);
+        QCOMPARE(int(heard), afterEnd);
+    }
+
+    // The port listened to goes away: the input says so.
+    void saysWhenTheSourceIsGone() {
+        nolv::test::SimulatedModule other("gs-other");
+        QVERIFY(other.open());
+        Problem problem;
+        auto in = Ports().openInput(other.outPort(), problem);
+        QVERIFY(in);
+        QCOMPARE(in->problem(), std::nullopt);
+        other.close();
+        QTRY_COMPARE_WITH_TIMEOUT(in->problem(), std::optional<Problem>(Problem{Fault::PortGone, {}}), 10000);
+        in->close();
+        // Nothing there to open any more.
+        QVERIFY(!Ports().openInput(other.outPort(), problem));
+        QCOMPARE(problem.fault, Fault::PortGone);
+    }
+
+    // Last: the server stops. The input says so, and so does the watch.
+    void saysWhenTheServerStops() {
+        Problem problem;
+        auto in = Ports().openInput(module_->outPort(), problem);
+        QVERIFY(in);
+        std::atomic<int> heard{0};
+        QVERIFY(Ports().watch(MidiSystem::Jack, [&heard] { ++heard; }));
+        heard = 0;
+        module_->abandon();
+        server_->kill();
+        QTRY_COMPARE_WITH_TIMEOUT(in->problem(), std::optional<Problem>(Problem{Fault::NoJackServer, {}}), 10000);
+        QVERIFY(heard > 0);
+        in->close();
+        QVERIFY(!Ports().watch(MidiSystem::Jack, [] {}));
+        Ports().watch(MidiSystem::Jack, {});
+        QVERIFY(ListInputPorts().ports.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMidiInput)
+#include "tst_midi_input.moc"

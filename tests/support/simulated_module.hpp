@@ -1,0 +1,244 @@
+#pragma once
+// A GS module on a JACK server, for tests of reading and of the monitor: a JACK
+// MIDI client "gs-module" with an input port "in" (what the program sends to) and
+// an output port "out" (what the program listens to), wrapping the GsModule
+// state machine. It applies DT1 messages, answers RQ1 with DT1 after a small
+// delay, sends Active Sensing every 250 ms, and can be told to ignore addresses,
+// to answer some late, to answer some with other bytes (a bad checksum, another
+// device ID), and to send any messages at once (a burst). Everything arriving
+// is kept for the test to look at.
+//
+// The process callback only copies bytes between the ports and ring buffers; a
+// worker thread of the module's own does the rest, so the callback never waits.
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "midi/port_module.hpp"
+#include "support/gs_module.hpp"
+
+namespace nolv::test {
+
+class SimulatedModule {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SimulatedModule(std::string client = "gs-module", std::uint8_t deviceId = gs::kDefaultDeviceId)
+        : clientName_(std::move(client)), module_(deviceId) {}
+    ~SimulatedModule() { close(); }
+    SimulatedModule(const SimulatedModule&) = delete;
+    SimulatedModule& operator=(const SimulatedModule&) = delete;
+
+    // The ports as the program lists them.
+    midi::PortInfo inPort() const { return {QString::fromStdString(name_ + ":in"), midi::MidiSystem::Jack}; }
+    midi::PortInfo outPort() const { return {QString::fromStdString(name_ + ":out"), midi::MidiSystem::Jack}; }
+
+    // Joins the server JACK_DEFAULT_SERVER names and waits until the program's
+    // listings show both ports.
+    bool open() {
+        jack_status_t status{};
+        client_ = jack_client_open(clientName_.c_str(), JackNoStartServer, &status);
+        if (client_ == nullptr) return false;
+        name_ = jack_get_client_name(client_);
+        in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        inbound_ = jack_ringbuffer_create(1 << 20);
+        outbound_ = jack_ringbuffer_create(1 << 20);
+        jack_set_process_callback(client_, &SimulatedModule::Process, this);
+        if (in_ == nullptr || out_ == nullptr || jack_activate(client_) != 0) return false;
+        running_ = true;
+        worker_ = std::thread([this] { work(); });
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (midi::ListOutputPorts().ports.contains(inPort()) && midi::ListInputPorts().ports.contains(outPort()))
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
+    // Leaves the server: both ports go away.
+    void close() {
+        if (!client_) return;
+        running_ = false;
+        if (worker_.joinable()) worker_.join();
+        jack_client_close(client_);
+        client_ = nullptr;
+        jack_ringbuffer_free(inbound_);
+        jack_ringbuffer_free(outbound_);
+        inbound_ = outbound_ = nullptr;
+    }
+    // Forgets a client whose server was killed (closing it would crash in libjack).
+    void abandon() {
+        running_ = false;
+        if (worker_.joinable()) worker_.join();
+        client_ = nullptr;
+    }
+    bool isOpen() const { return client_ != nullptr; }
+
+    // Behaviour, any time.
+    void setReplyDelay(std::chrono::milliseconds delay) { delayMs_ = int(delay.count()); }
+    void setActiveSensing(bool on) { activeSensing_ = on; }
+    void ignore(const gs::Address& a) {
+        std::lock_guard lock(mutex_);
+        module_.Ignore(a);
+    }
+    // Answers requests for `a` this much later than the others.
+    void answerLate(const gs::Address& a, std::chrono::milliseconds extra) {
+        std::lock_guard lock(mutex_);
+        late_[a.key()] = int(extra.count());
+    }
+    // Answers requests for `a` with these bytes instead.
+    void answerWith(const gs::Address& a, const gs::Bytes& reply) {
+        std::lock_guard lock(mutex_);
+        replacements_[a.key()] = reply;
+    }
+    // Sends the messages as fast as the server takes them.
+    void send(const std::vector<gs::Bytes>& messages) {
+        std::lock_guard lock(mutex_);
+        const auto now = Clock::now();
+        for (const gs::Bytes& m : messages) due_.push_back({now, m});
+    }
+
+    std::optional<int> value(const gs::Address& a) const {
+        std::lock_guard lock(mutex_);
+        return module_.Value(a);
+    }
+    // Every message that arrived, in order.
+    std::vector<gs::Bytes> received() const {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+    int requests() const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const gs::Bytes& m : received_) n += gs::RequestOf(m) ? 1 : 0;
+        return n;
+    }
+    void forgetReceived() {
+        std::lock_guard lock(mutex_);
+        received_.clear();
+    }
+    // Messages handed to the output port.
+    std::uint64_t sent() const { return sent_.load(); }
+    // Ports listening to the output port (a program that opened it as its input).
+    int listeners() const { return client_ ? jack_port_connected(out_) : 0; }
+
+private:
+    struct Due {
+        Clock::time_point at;
+        gs::Bytes message;
+    };
+
+    static int Process(jack_nframes_t frames, void* arg) {
+        auto& m = *static_cast<SimulatedModule*>(arg);
+        void* in = jack_port_get_buffer(m.in_, frames);
+        const std::uint32_t count = jack_midi_get_event_count(in);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t e;
+            if (jack_midi_event_get(&e, in, i) != 0) continue;
+            const std::uint32_t size = static_cast<std::uint32_t>(e.size);
+            if (jack_ringbuffer_write_space(m.inbound_) < sizeof size + size) continue;
+            jack_ringbuffer_write(m.inbound_, reinterpret_cast<const char*>(&size), sizeof size);
+            jack_ringbuffer_write(m.inbound_, reinterpret_cast<const char*>(e.buffer), size);
+        }
+        void* out = jack_port_get_buffer(m.out_, frames);
+        jack_midi_clear_buffer(out);
+        std::uint32_t size = 0;
+        while (jack_ringbuffer_peek(m.outbound_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size) {
+            if (jack_ringbuffer_read_space(m.outbound_) < sizeof size + size) break;
+            jack_midi_data_t* data = jack_midi_event_reserve(out, 0, size);
+            if (data == nullptr) break;  // this cycle is full: the rest goes next time
+            jack_ringbuffer_read_advance(m.outbound_, sizeof size);
+            jack_ringbuffer_read(m.outbound_, reinterpret_cast<char*>(data), size);
+            m.sent_.fetch_add(1);
+        }
+        return 0;
+    }
+
+    // Answers what came, and hands what is due to the process callback.
+    void work() {
+        auto nextSensing = Clock::now();
+        while (running_) {
+            std::vector<gs::Bytes> arrived;
+            std::uint32_t size = 0;
+            while (jack_ringbuffer_peek(inbound_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+                   jack_ringbuffer_read_space(inbound_) >= sizeof size + size) {
+                jack_ringbuffer_read_advance(inbound_, sizeof size);
+                gs::Bytes m(size);
+                jack_ringbuffer_read(inbound_, reinterpret_cast<char*>(m.data()), size);
+                arrived.push_back(std::move(m));
+            }
+            const auto now = Clock::now();
+            {
+                std::lock_guard lock(mutex_);
+                for (const gs::Bytes& m : arrived) {
+                    received_.push_back(m);
+                    const auto request = gs::RequestOf(m);
+                    std::optional<gs::Bytes> reply = module_.Handle(m);
+                    if (!request) continue;
+                    const std::uint32_t key = request->address.key();
+                    if (const auto r = replacements_.find(key); r != replacements_.end()) reply = r->second;
+                    if (!reply) continue;
+                    int delay = delayMs_;
+                    if (const auto l = late_.find(key); l != late_.end()) delay += l->second;
+                    due_.push_back({now + std::chrono::milliseconds(delay), *reply});
+                }
+                if (activeSensing_ && now >= nextSensing) {
+                    due_.push_back({now, gs::Bytes{0xFE}});
+                    nextSensing = now + std::chrono::milliseconds(250);
+                }
+                // In the order they fall due; those not yet due wait.
+                std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+                while (!due_.empty() && due_.front().at <= now) {
+                    const gs::Bytes& m = due_.front().message;
+                    const std::uint32_t n = static_cast<std::uint32_t>(m.size());
+                    if (jack_ringbuffer_write_space(outbound_) < sizeof n + n) break;
+                    jack_ringbuffer_write(outbound_, reinterpret_cast<const char*>(&n), sizeof n);
+                    jack_ringbuffer_write(outbound_, reinterpret_cast<const char*>(m.data()), n);
+                    due_.pop_front();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::string clientName_;
+    std::string name_;
+    jack_client_t* client_ = nullptr;
+    jack_port_t* in_ = nullptr;
+    jack_port_t* out_ = nullptr;
+    jack_ringbuffer_t* inbound_ = nullptr;
+    jack_ringbuffer_t* outbound_ = nullptr;
+    std::thread worker_;
+    std::atomic<bool> running_{false};
+    std::atomic<int> delayMs_{5};
+    std::atomic<bool> activeSensing_{true};
+    std::atomic<std::uint64_t> sent_{0};
+
+    mutable std::mutex mutex_;
+    GsModule module_;
+    std::map<std::uint32_t, int> late_;
+    std::map<std::uint32_t, gs::Bytes> replacements_;
+    std::deque<Due> due_;
+    std::vector<gs::Bytes> received_;
+};
+
+}  // namespace nolv::test
