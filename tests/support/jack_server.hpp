@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -45,14 +47,68 @@ public:
     }
     ~PrivateJackServer() {
         stop();
+        // A server that was killed keeps its registry entry; free it now rather than
+        // leave it to the next run of this same build.
+        if (killed_) Reclaim(name_);
         removeLeftovers();
     }
 
     const QString& name() const { return name_; }
-    QByteArray output() { return process_.readAll(); }
 
     // Starts jackd and waits until the program's port listing reaches it.
     bool start() {
+        if (launch()) return true;
+        // Killed servers of other builds of these tests (another clone, a run that was
+        // interrupted) may fill the registry; free theirs and try once more.
+        if (!output_.contains("Too many servers")) return false;
+        ReclaimStale(name_);
+        return launch();
+    }
+
+    QByteArray output() { return output_ + process_.readAll(); }
+
+    // Frees the registry entry a killed server of `name` left: a server of the same
+    // name takes the entry over when it starts and gives it back when it stops. One
+    // that is running still answers "already active" and is left alone.
+    static void Reclaim(const QString& name) {
+        QProcess jackd;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("JACK_DEFAULT_SERVER", name);
+        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+        jackd.setProcessEnvironment(env);
+        jackd.setProcessChannelMode(QProcess::MergedChannels);
+        jackd.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+        if (!jackd.waitForStarted(5000)) return;
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000 && jackd.state() == QProcess::Running && !said.contains("server starting")) {
+            jackd.waitForReadyRead(100);
+            said += jackd.readAll();
+        }
+        if (jackd.state() == QProcess::Running) {
+            QTest::qWait(300);  // registered by then
+            jackd.terminate();
+            if (!jackd.waitForFinished(10000)) jackd.kill();
+        }
+        jackd.waitForFinished(5000);
+    }
+    // Every other server of these tests named in libjack's registry.
+    static void ReclaimStale(const QString& ours) {
+        QFile registry(QStringLiteral("/dev/shm/jack-shm-registry"));
+        if (!registry.open(QIODevice::ReadOnly)) return;
+        const QString text = QString::fromLatin1(registry.readAll());
+        QStringList names;
+        static const QRegularExpression testServer(QStringLiteral("nolv-test-[A-Za-z0-9_]+-[0-9a-f]{8}"));
+        for (auto it = testServer.globalMatch(text); it.hasNext();) names << it.next().captured();
+        names.removeDuplicates();
+        names.removeAll(ours);
+        for (const QString& name : std::as_const(names)) Reclaim(name);
+    }
+
+private:
+    bool launch() {
+        output_.clear();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("JACK_DEFAULT_SERVER", name_);
         env.insert("JACK_NO_AUDIO_RESERVATION", "1");
@@ -67,16 +123,23 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 10000) {
-            if (process_.state() != QProcess::Running) return false;
+            if (process_.state() != QProcess::Running) {
+                output_ += process_.readAll();
+                return false;
+            }
             bool jackUp = true;
             for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
                 if (problem.system == midi::MidiSystem::Jack) jackUp = false;
-            if (jackUp) return true;
+            if (jackUp) {
+                killed_ = false;  // a killed one of the same name is taken over
+                return true;
+            }
             QTest::qWait(100);
         }
         return false;
     }
 
+public:
     // Stops and resumes the server as SIGSTOP and SIGCONT do: a server that hangs.
     void freeze() { ::kill(pid_t(process_.processId()), SIGSTOP); }
     void thaw() { ::kill(pid_t(process_.processId()), SIGCONT); }
@@ -88,6 +151,7 @@ public:
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();
         process_.waitForFinished(5000);
+        killed_ = true;
     }
 
     void stop() {
@@ -114,6 +178,8 @@ public:
 private:
     QString name_;
     QProcess process_;
+    QByteArray output_;    // what a server that did not start said
+    bool killed_ = false;  // its registry entry left behind
 };
 
 // The test's own JACK input port "nolv-test:in" (or "CLIENT:in"), system-exclusive
