@@ -111,6 +111,9 @@ private slots:
         QTest::newRow("settings") << QStringLiteral("nolv_m.ini") << QStringLiteral("tools.html");
         QTest::newRow("shortcut") << QStringLiteral("Shift+F12") << QStringLiteral("menus.html");
         QTest::newRow("parameter name marks") << QStringLiteral("「+」と「#」") << QStringLiteral("insertion.html");
+        QTest::newRow("reading the module") << QStringLiteral("ReplyTimeoutMs") << QStringLiteral("setting.html");
+        QTest::newRow("monitor") << QStringLiteral("取りこぼし") << QStringLiteral("monitor.html");
+        QTest::newRow("status bar") << QStringLiteral("戻れば開き直します") << QStringLiteral("menus.html");
     }
 
     void searchOpensPage() {
