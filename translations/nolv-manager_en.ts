@@ -402,10 +402,6 @@
         <translation>%1 items were read from the module.</translation>
     </message>
     <message>
-        <source>応答のなかった項目 (%1) はそのままです:</source>
-        <translation>The items the module did not answer (%1) are left as they were:</translation>
-    </message>
-    <message>
         <source>  …ほか %1 項目</source>
         <translation>  …and %1 more</translation>
     </message>
@@ -422,6 +418,10 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>何も変えていません。</source>
         <translation>Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>応答のなかった項目 (%1) は未設定です:</source>
+        <translation>The items the module did not answer (%1) are not set:</translation>
     </message>
 </context>
 <context>

@@ -281,7 +281,7 @@ private slots:
         startWithPorts();
         SettingWindow* setting = window_->openSettingWindow();
         const QString box = readFromModule(setting);
-        QVERIFY2(box.contains("応答のなかった項目 (2) はそのままです:\n  reverb (40 03 17)\n  part1 (40 41 22)"), qPrintable(box));
+        QVERIFY2(box.contains("応答のなかった項目 (2) は未設定です:\n  reverb (40 03 17)\n  part1 (40 41 22)"), qPrintable(box));
         QCOMPARE(setting->setting().sub(es::SubRow::SendReverb), std::nullopt);
         QCOMPARE(setting->setting().assign(es::PartIndex(0, 1)), es::Switch::Untouched);
         QCOMPARE(setting->setting().sub(es::SubRow::SendChorus), std::optional<int>(0));
@@ -322,7 +322,7 @@ private slots:
         SettingWindow* setting = window_->openSettingWindow();
         const QString box = readFromModule(setting);
         QVERIFY2(box.contains("使えない返答が 3 件ありました (MIDI ﾓﾆﾀｰ に表示されます)。"), qPrintable(box));
-        QVERIFY2(box.contains("応答のなかった項目 (3) はそのままです:\n  reverb (40 03 17)\n  delay (40 03 19)\n  part1 (40 41 22)"),
+        QVERIFY2(box.contains("応答のなかった項目 (3) は未設定です:\n  reverb (40 03 17)\n  delay (40 03 19)\n  part1 (40 41 22)"),
                  qPrintable(box));
         QCOMPARE(setting->setting().sub(es::SubRow::SendReverb), std::nullopt);
         QCOMPARE(setting->setting().sub(es::SubRow::SendDelay), std::nullopt);

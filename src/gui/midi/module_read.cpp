@@ -111,7 +111,7 @@ QString ModuleRead::Summary(const midi::ModuleReader& reader) {
     QString text = tr("音源から %1 項目を読み込みました。").arg(reader.replies().size());
     const auto& unanswered = reader.unanswered();
     if (!unanswered.empty()) {
-        text += QLatin1Char('\n') + tr("応答のなかった項目 (%1) はそのままです:").arg(unanswered.size());
+        text += QLatin1Char('\n') + tr("応答のなかった項目 (%1) は未設定です:").arg(unanswered.size());
         for (std::size_t i = 0; i < std::min(unanswered.size(), kListedRows); ++i)
             text += QStringLiteral("\n  ") + QString::fromStdString(unanswered[i]);
         if (unanswered.size() > kListedRows) text += QLatin1Char('\n') + tr("  …ほか %1 項目").arg(unanswered.size() - kListedRows);
