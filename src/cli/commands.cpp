@@ -116,8 +116,9 @@ const Command kCommands[] = {
      "value text, on/off for parts. With --reset the messages start with GS Reset.\n"
      "Order: GS Reset, reverb/chorus/delay (each macro before its parameters), EQ,\n"
      "the insertion type and its parameters by address, sends and controls, part\n"
-     "assigns, EQ part switches; the gap after GS Reset and after the type is the\n"
-     "longer one (the module loads defaults).",
+     "assigns, EQ part switches. The gap after GS Reset and after the type is the\n"
+     "longer one, 50 ms instead of 20 (the module loads defaults), when sending as\n"
+     "well as in a .mid file.",
      Produces::Setting, RunSetting},
     {"preset", "list | show NAME | save NAME TYPE [NAME=VALUE]...", "named settings kept as .syx files",
      "Presets are kept in $XDG_DATA_HOME/nolv-manager/presets (~/.local/share/...),\n"

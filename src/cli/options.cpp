@@ -63,7 +63,7 @@ Options::Options()
       send(QStringLiteral("send"),
                             QStringLiteral("Also send the messages to the MIDI output port PORT (its number or name "
                                            "as listed by 'nolv-cli ports'), in order, 20 ms apart, 50 ms after GS "
-                                           "Reset or GM System On."),
+                                           "Reset, GM System On or an insertion type message."),
                             QStringLiteral("PORT")),
       type(QStringLiteral("type"),
                             QStringLiteral("decode: the insertion type (number or name) whose parameters the "

@@ -10,8 +10,10 @@
 //   [Midi]       Port, System  the chosen MIDI output ("ALSA" or "JACK"); absent: none
 //                InPort, InSystem  the chosen MIDI input, the same way
 //                Audition  "1" every value change is sent at once, "0" not
-//                GapMs, ResetGapMs  milliseconds between messages sent together
-//                (20 and 50 when absent)
+//                GapMs  milliseconds after an ordinary message before the next one of
+//                those sent together or saved in a .mid (20 when absent)
+//                ResetGapMs  the longer gap instead, after GS Reset, GM System On and
+//                an insertion type message (50 when absent); both held to 0-1000
 //                DeviceId  the module's device ID, hexadecimal 10-1F or 7F (10 when
 //                absent or not one a module answers to)
 //                ReplyTimeoutMs  how long a reply of the module is waited for when
