@@ -1,5 +1,5 @@
-// decode: messages read back (hex text or .syx bytes), checked and named as they
-// are read, so that input of any length is decoded in the same small memory.
+// decode: messages read back (hex text, .syx bytes or a .mid file's system-exclusive
+// events), checked and named as they are read, so that input of any length is decoded in the same small memory.
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +63,8 @@ private:
     std::array<char, 64 * 1024> buffer_{};
     std::uint64_t total_ = 0;
 };
+
+bool IsMidiFile(std::string_view start) { return start.substr(0, 4) == "MThd"; }
 
 }  // namespace
 
@@ -173,7 +175,22 @@ Outcome RunDecode(const Invocation& inv) {
         } else {
             // Each piece's lines go out before the next read waits, so a live
             // input (a pipe, a MIDI device) is decoded as it arrives.
-            for (std::string_view piece = input->Next(); !piece.empty() && out.ok(); piece = input->Next()) {
+            std::string_view piece = input->Next();
+            if (inv.input && IsMidiFile(piece)) {
+                // A Standard MIDI File: its system-exclusive events, in time order,
+                // are the messages (the rest of the file is not theirs to decode).
+                std::string bytes(piece);
+                for (piece = input->Next(); !piece.empty(); piece = input->Next()) bytes += piece;
+                midi::FileMessages read = midi::SysexOfMidiFile(
+                    gs::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                if (!read.ok()) throw BadInput{"cannot read " + Utf8(*inv.input) + ": " + read.error};
+                for (const gs::Bytes& m : read.messages) {
+                    if (!out.ok()) break;
+                    decoder.Feed(std::string_view(reinterpret_cast<const char*>(m.data()), m.size()));
+                    out.Flush();
+                }
+            }
+            for (; !piece.empty() && out.ok(); piece = input->Next()) {
                 decoder.Feed(piece);
                 out.Flush();
             }

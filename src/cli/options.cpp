@@ -48,7 +48,8 @@ Options::Options()
                                            "decode adds valid, and line for text.")),
       syx(QStringLiteral("syx"),
                            QStringLiteral("Write the messages as raw bytes, a .syx file, to FILE (\"-\": standard "
-                                          "output, instead of the lines). decode: read raw bytes from FILE."),
+                                          "output, instead of the lines). decode: read raw bytes, or a .mid file's "
+                                          "system-exclusive events, from FILE."),
                            QStringLiteral("FILE")),
       deviceId(QStringLiteral("device-id"),
                                 QStringLiteral("Device ID byte of every GS message: 10-1F hexadecimal, 7F for all "

@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(r.code, 1);
     }
 
+    // Plain decode reads a .mid as its system-exclusive events: the same lines as the
+    // .syx of the same setting, nothing taken for invalid.
+    void decodeOfMidiFile() {
+        QTemporaryDir dir;
+        const QString syx = dir.filePath("s.syx");
+        const QString mid = dir.filePath("s.mid");
+        QCOMPARE(RunCli({"setting", "21", "1=64", "--syx", syx}, data_.path()).code, 0);
+        QCOMPARE(RunCli({"setting", "21", "1=64", "--mid", mid}, data_.path()).code, 0);
+        const Ran fromSyx = RunCli({"decode", "--syx", syx}, data_.path());
+        const Ran fromMid = RunCli({"decode", "--syx", mid}, data_.path());
+        QCOMPARE(fromMid.err, QString());
+        QCOMPARE(fromMid.code, 0);
+        QCOMPARE(fromMid.out.count('\n'), 2);
+        QVERIFY2(fromMid.out.contains("\tF0 41 10 42 12 40 03 04 40 79 F7"), qPrintable(fromMid.out));
+        QCOMPARE(fromMid.out, fromSyx.out);
+        // A file that says it is a .mid and is not one is refused.
+        QFile broken(dir.filePath("broken.mid"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("MThd\0\0");
+        broken.close();
+        const Ran r = RunCli({"decode", "--syx", broken.fileName()}, data_.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith("nolv-cli: cannot read " + broken.fileName() + ": "), qPrintable(r.err));
+    }
+
     void helpListsTheNames() {
         const Ran r = RunCli({"help", "setting"}, data_.path());
         QCOMPARE(r.code, 0);

@@ -126,7 +126,11 @@ class TstModuleRead : public QObject {
         ports_.reset();
         if (!server_) {
             server_ = std::make_unique<nolv::test::PrivateJackServer>();
-            QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+            if (!server_->start()) {
+                const QString said = server_->output();
+                server_.reset();  // the next test tries again
+                QFAIL(qPrintable("jackd (Debian package jackd2) did not start: " + said));
+            }
         }
         module_ = std::make_unique<nolv::test::SimulatedModule>("gs-module", deviceId);
         QVERIFY(module_->open());
@@ -158,6 +162,7 @@ private slots:
     // clocks and Active Sensing counted, not shown.
     void monitorShowsEachMessage() {
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("MIDI ﾓﾆﾀｰ"));
@@ -182,6 +187,7 @@ private slots:
 
     void monitorPausesClearsCopiesAndSaves() {
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         auto* pause = nolv::test::Child<QPushButton>(window, "cmdPause");
         QTest::mouseClick(pause, Qt::LeftButton);
@@ -213,6 +219,7 @@ private slots:
     // At most the bound is kept: the oldest lines go.
     void monitorKeepsABoundedNumberOfLines() {
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         window->setMaxLines(100);
         QList<Message> many;
@@ -241,7 +248,9 @@ private slots:
     // A setting written to the module reads back the same, every row answered.
     void readsBackWhatWasWritten() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         SettingWindow* setting = window_->openSettingWindow();
         window_->midiLink().send([] {
             std::vector<Message> messages;
@@ -276,9 +285,11 @@ private slots:
     // Rows the module does not answer stay untouched and are listed.
     void listsUnansweredRows() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         module_->ignore({0x40, 0x03, 0x17});
         module_->ignore(nolv::gs::PartAddress(1, nolv::gs::kPartAssignLow));
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         SettingWindow* setting = window_->openSettingWindow();
         const QString box = readFromModule(setting);
         QVERIFY2(box.contains("応答のなかった項目 (2) は未設定です:\n  reverb (40 03 17)\n  part1 (40 41 22)"), qPrintable(box));
@@ -290,8 +301,10 @@ private slots:
     // Cancel: nothing more is asked and the window keeps its setting.
     void cancelLeavesTheWindowAsItWas() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         module_->setReplyDelay(std::chrono::milliseconds(100));
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         SettingWindow* setting = window_->openSettingWindow();
         es::Setting before;
         before.SetSub(es::SubRow::SendDelay, 33);
@@ -311,12 +324,14 @@ private slots:
     // Replies that are not right are shown in the monitor and never applied.
     void showsBadRepliesWithoutApplyingThem() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         // Reverb send level 90, but with a wrong checksum; part 1 answered with another device ID.
         module_->answerWith({0x40, 0x03, 0x17}, Hex("F0 41 10 42 12 40 03 17 5A 4D F7"));
         module_->answerWith(nolv::gs::PartAddress(1, nolv::gs::kPartAssignLow), Hex("F0 41 11 42 12 40 41 22 01 5C F7"));
         // The send level to delay answered after its request has timed out.
         module_->answerLate({0x40, 0x03, 0x19}, std::chrono::milliseconds(500));
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         window->setMaxLines(5000);
         SettingWindow* setting = window_->openSettingWindow();
@@ -340,7 +355,9 @@ private slots:
     // Another device ID, as the settings say: requests carry it, replies must.
     void readsAModuleOfAnotherDeviceId() {
         startJack(0x11);
+        if (QTest::currentTestFailed()) return;
         startWithPorts("DeviceId=11\r\n");
+        if (QTest::currentTestFailed()) return;
         SettingWindow* setting = window_->openSettingWindow();
         const QString box = readFromModule(setting);
         QVERIFY2(!box.contains("応答のなかった"), qPrintable(box));
@@ -359,8 +376,10 @@ private slots:
     // above it only the newest are kept.
     void monitorTakesABurst() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         module_->setActiveSensing(false);
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         std::vector<Message> burst;
         for (int i = 0; i < 10000; ++i) burst.push_back({0xB0, std::uint8_t(i / 128 % 128), std::uint8_t(i % 128)});
@@ -382,7 +401,9 @@ private slots:
     // the ports are shown, nothing stops, and it is taken again when it is back.
     void goesOnWhenTheInputPortVanishes() {
         startJack();
+        if (QTest::currentTestFailed()) return;
         startWithPorts();
+        if (QTest::currentTestFailed()) return;
         MonitorWindow* window = monitor();
         module_->close();
         QTRY_VERIFY_WITH_TIMEOUT(!window_->midiLink().inputOpen(), kPatienceMs);
