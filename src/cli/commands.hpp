@@ -11,6 +11,10 @@
 
 #include "cli/common.hpp"
 
+namespace nolv::effect_setting {
+class Setting;
+}
+
 namespace nolv::cli {
 
 enum class Produces : std::uint8_t {
@@ -62,6 +66,8 @@ Outcome RunMonitor(const Invocation& inv);
 Outcome RunSetting(const Invocation& inv);
 Outcome RunPreset(const Invocation& inv);
 std::string SettingNamesHelp();
+// A whole setting's rows as 'setting' prints them, each with what it sets (for --json).
+Rows SettingToRows(const effect_setting::Setting& s, std::uint8_t deviceId);
 
 // Commands whose rows are messages to print, save or send.
 constexpr bool ProducesMessages(Produces p) {

@@ -82,18 +82,6 @@ std::string StoppedLine(const midi::PortInfo& port, const midi::Problem& problem
            ") stopped: " + CliReason(problem, port.system) + '\n';
 }
 
-// The setting's rows as 'setting' prints them, each with what it sets (for --json).
-Rows SettingToRows(const es::Setting& s, std::uint8_t deviceId) {
-    Rows rows;
-    decode::Decoder decoder;
-    for (auto& r : es::SettingRows(s, deviceId)) {
-        decode::DecodedRow named = decoder.Decode(r.bytes);
-        rows.push_back({std::move(r.description), std::move(r.bytes), std::move(r.valueText), std::nullopt,
-                        std::move(named.setting), 0});
-    }
-    return rows;
-}
-
 // A word as a shell reads it back: as it is when it is plain, else in single quotes.
 std::string ShellWord(const std::string& word) {
     const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

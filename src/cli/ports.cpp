@@ -164,43 +164,40 @@ midi::PortInfo ChoosePort(const QString& arg, const midi::PortListing& listing, 
     throw BadInput{"unknown MIDI port " + Quoted(Utf8(arg)) + expected + notAsked};
 }
 
+namespace {
+
+// A lookup given up because a MIDI system did not answer: which, and why.
+PortLookup Hung(const QString& arg, const midi::PortListing& listing) {
+    std::string why;
+    for (const midi::SystemProblem& p : listing.problems)
+        if (p.problem.fault == midi::Fault::NoAnswer)
+            why += (why.empty() ? "" : "; ") + Utf8(midi::SystemName(p.system)) + ": " + CliReason(p.problem, p.system);
+    return {std::nullopt, "nolv-cli: cannot look up MIDI port " + Quoted(Utf8(arg)) + ": " + why + '\n'};
+}
+
+}  // namespace
+
 PortLookup LookUpPort(const QString& arg) {
-    const auto hung = [&](const midi::PortListing& listing) -> PortLookup {
-        std::string why;
-        for (const midi::SystemProblem& p : listing.problems)
-            if (p.problem.fault == midi::Fault::NoAnswer)
-                why += (why.empty() ? "" : "; ") + Utf8(midi::SystemName(p.system)) + ": " +
-                       CliReason(p.problem, p.system);
-        return {std::nullopt, "nolv-cli: cannot look up MIDI port " + Quoted(Utf8(arg)) + ": " + why + '\n'};
-    };
     // A whole name is looked for directly: it costs far less than listing every port.
     if (!PortNumber(arg)) {
         const midi::PortListing exact = midi::Ports().find(arg);
         if (!exact.ports.isEmpty()) return {exact.ports.front(), {}};
-        if (SomeSystemHung(exact)) return hung(exact);
+        if (SomeSystemHung(exact)) return Hung(arg, exact);
     }
     const midi::PortListing listing = midi::ListOutputPorts();
     try {
         return {ChoosePort(arg, listing), {}};
     } catch (const BadInput&) {
         if (!SomeSystemHung(listing)) throw;
-        return hung(listing);
+        return Hung(arg, listing);
     }
 }
 
 PortLookup LookUpInputPort(const QString& arg) {
-    const auto hung = [&](const midi::PortListing& listing) -> PortLookup {
-        std::string why;
-        for (const midi::SystemProblem& p : listing.problems)
-            if (p.problem.fault == midi::Fault::NoAnswer)
-                why += (why.empty() ? "" : "; ") + Utf8(midi::SystemName(p.system)) + ": " +
-                       CliReason(p.problem, p.system);
-        return {std::nullopt, "nolv-cli: cannot look up MIDI port " + Quoted(Utf8(arg)) + ": " + why + '\n'};
-    };
     if (!PortNumber(arg)) {
         const midi::PortListing exact = midi::Ports().findInput(arg);
         if (!exact.ports.isEmpty()) return {exact.ports.front(), {}};
-        if (SomeSystemHung(exact)) return hung(exact);
+        if (SomeSystemHung(exact)) return Hung(arg, exact);
     }
     // Input ports are numbered after the output ports, as 'ports' lists them.
     const int outputs = PortNumber(arg) ? static_cast<int>(midi::ListOutputPorts().ports.size()) : 0;
@@ -209,7 +206,7 @@ PortLookup LookUpInputPort(const QString& arg) {
         return {ChoosePort(arg, listing, outputs + 1, "input"), {}};
     } catch (const BadInput&) {
         if (!SomeSystemHung(listing)) throw;
-        return hung(listing);
+        return Hung(arg, listing);
     }
 }
 

@@ -79,19 +79,6 @@ es::Setting ParseSetting(const QStringList& args, bool reset, std::string_view u
     return s;
 }
 
-// The setting's rows, each with what it sets as fields (for --json), named as
-// decode names them; the type in force carries over to its parameters.
-Rows SettingToRows(const es::Setting& s, std::uint8_t deviceId) {
-    Rows rows;
-    decode::Decoder decoder;
-    for (auto& r : es::SettingRows(s, deviceId)) {
-        decode::DecodedRow named = decoder.Decode(r.bytes);
-        rows.push_back({std::move(r.description), std::move(r.bytes), std::move(r.valueText), std::nullopt,
-                        std::move(named.setting), 0});
-    }
-    return rows;
-}
-
 std::filesystem::path PresetFolder() {
     const auto folder = es::DefaultPresetFolder();
     if (folder.empty()) throw BadInput{"no folder for presets: neither XDG_DATA_HOME nor HOME is set"};
@@ -105,6 +92,18 @@ void RefuseDelivery(const Invocation& inv, std::string_view what) {
 }
 
 }  // namespace
+
+// Named as decode names them: the type in force carries over to its parameters.
+Rows SettingToRows(const es::Setting& s, std::uint8_t deviceId) {
+    Rows rows;
+    decode::Decoder decoder;
+    for (auto& r : es::SettingRows(s, deviceId)) {
+        decode::DecodedRow named = decoder.Decode(r.bytes);
+        rows.push_back({std::move(r.description), std::move(r.bytes), std::move(r.valueText), std::nullopt,
+                        std::move(named.setting), 0});
+    }
+    return rows;
+}
 
 std::string SettingNamesHelp() {
     std::string out = "Names of the rows besides the insertion parameters:\n";
