@@ -28,6 +28,7 @@
 
 #include "core/effect_setting/setting_messages.hpp"
 #include "core/tables/insertion_params.hpp"
+#include "median.hpp"
 
 extern char** environ;
 
@@ -64,11 +65,6 @@ Run Spawn(const std::vector<std::string>& argv, const std::string& input, const 
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
     return r;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The floor: the bytes of the file, read whole, then written with one fwrite.

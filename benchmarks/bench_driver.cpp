@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "median.hpp"
+
 namespace {
 
 struct Sample {
@@ -41,12 +43,6 @@ bool RunOnce(const QString& program, const QString& mode, const QString& folder,
     out.kib = words.value(1).toLong();
     child.waitForFinished(30000);
     return words.value(0) == "shown";
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "median.hpp"
+
 extern char** environ;
 
 namespace {
@@ -77,12 +79,6 @@ double RunOnce(const std::vector<std::string>& args) {
 }
 
 void Quiet(const char*) {}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 }  // namespace
 

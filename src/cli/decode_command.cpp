@@ -64,8 +64,6 @@ private:
     std::uint64_t total_ = 0;
 };
 
-bool IsMidiFile(std::string_view start) { return start.substr(0, 4) == "MThd"; }
-
 }  // namespace
 
 // decode --setting: every message read, applied as the module applies them, and
@@ -176,7 +174,7 @@ Outcome RunDecode(const Invocation& inv) {
             // Each piece's lines go out before the next read waits, so a live
             // input (a pipe, a MIDI device) is decoded as it arrives.
             std::string_view piece = input->Next();
-            if (inv.input && IsMidiFile(piece)) {
+            if (inv.input && midi::IsMidiFile(gs::ByteView(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()))) {
                 // A Standard MIDI File: its system-exclusive events, in time order,
                 // are the messages (the rest of the file is not theirs to decode).
                 std::string bytes(piece);

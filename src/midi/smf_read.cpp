@@ -144,9 +144,12 @@ FileMessages SysexOfMidiFile(gs::ByteView bytes) {
     return out;
 }
 
+bool IsMidiFile(gs::ByteView start) {
+    return start.size() >= 4 && start[0] == 'M' && start[1] == 'T' && start[2] == 'h' && start[3] == 'd';
+}
+
 FileMessages MessagesOfFile(gs::ByteView bytes) {
-    if (bytes.size() >= 4 && bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd')
-        return SysexOfMidiFile(bytes);
+    if (IsMidiFile(bytes)) return SysexOfMidiFile(bytes);
     return {decode::SplitMessages(bytes), {}};
 }
 

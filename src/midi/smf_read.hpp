@@ -15,6 +15,9 @@ struct FileMessages {
     bool ok() const { return error.empty(); }
 };
 
+// Whether bytes start as a Standard MIDI File does ("MThd").
+bool IsMidiFile(gs::ByteView start);
+
 // A Standard MIDI File when the bytes start with "MThd", raw .syx bytes otherwise.
 FileMessages MessagesOfFile(gs::ByteView bytes);
 
