@@ -27,11 +27,6 @@ DecodedRow Invalid(gs::ByteView bytes, std::string why) {
     return {"invalid: " + why, Bytes(bytes.begin(), bytes.end()), {}, false, std::nullopt, 0};
 }
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 // A message is named by the row this program would build for the setting it
 // stands for: the row is built with the message's own device ID and must be the
 // very bytes read, or the data is no value of that setting.
@@ -69,7 +64,7 @@ private:
     }
 
     DecodedRow Unknown() const {
-        return {"GS data set to " + AddressText(c_.address) + " (not an effect setting)", c_.bytes, {}, true,
+        return {"GS data set to " + gs::HexText(c_.address) + " (not an effect setting)", c_.bytes, {}, true,
                 Sets(SettingKind::OtherDataSet, {}), 0};
     }
     DecodedRow Plain(const SheetRow& row) const { return {row.description, c_.bytes, {}, true, std::nullopt, 0}; }
@@ -146,14 +141,14 @@ private:
     DecodedRow Parameter(int low) {
         if (Value() < 0) return OneByte(kParamLabel);
         if (!type_)
-            return {std::string(kParamLabel) + " at " + AddressText(c_.address) + ", value " + std::to_string(Value()) +
+            return {std::string(kParamLabel) + " at " + gs::HexText(c_.address) + ", value " + std::to_string(Value()) +
                         " (the type is not known: give it, or put its type message first)",
                     c_.bytes, {}, true, Sets(SettingKind::InsertionParameter, {}), 0};
         const auto rows = tables::ParamTable(*type_);
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.low == low; });
         const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(*type_)].text;
         if (row == rows.end())
-            return Invalid(c_.bytes, std::string(typeText) + " has no parameter at " + AddressText(c_.address));
+            return Invalid(c_.bytes, std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
         if (Value() < row->min || Value() > row->max)
             return OutOfRange(std::string(row->text) + " of " + std::string(typeText), row->min, row->max);
         return Named(kParamLabel,

@@ -32,6 +32,11 @@ void AppendHexText(std::string& out, ByteView bytes) {
     }
 }
 
+std::string HexText(const Address& a) {
+    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
+    return HexText(bytes);
+}
+
 std::string HexText(ByteView bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
