@@ -218,13 +218,6 @@ bool IsSeparator(unsigned char c) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 constexpr std::size_t kPreviewChars = 40;
@@ -241,10 +234,8 @@ std::string Shown(std::string_view text) {
             return out;
         }
         if (c < 0x20 || c == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
             out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += gs::HexByte(c);
         } else {
             out += static_cast<char>(c);
         }
@@ -342,14 +333,14 @@ void StreamDecoder::EndWord() {
         prefixed = true;
     }
     bool hex = !wordCut_ && !w.empty() && w.size() % 2 == 0 &&
-               std::all_of(w.begin(), w.end(), [](char c) { return HexDigit(c) >= 0; });
+               std::all_of(w.begin(), w.end(), [](char c) { return gs::HexDigit(c) >= 0; });
     // Outside a message a run of digits is more likely a number (a time stamp, a
     // count) than bytes: only one that opens a message is taken as bytes.
-    if (hex && w.size() > 2 && !prefixed && !splitter_.inMessage() && HexDigit(w[0]) * 16 + HexDigit(w[1]) != gs::kSysexStart)
+    if (hex && w.size() > 2 && !prefixed && !splitter_.inMessage() && gs::HexDigit(w[0]) * 16 + gs::HexDigit(w[1]) != gs::kSysexStart)
         hex = false;
     if (hex) {
         for (std::size_t k = 0; k < w.size(); k += 2)
-            Byte(static_cast<std::uint8_t>(HexDigit(w[k]) * 16 + HexDigit(w[k + 1])), wordLine_);
+            Byte(static_cast<std::uint8_t>(gs::HexDigit(w[k]) * 16 + gs::HexDigit(w[k + 1])), wordLine_);
         lineHasBytes_ = true;
     } else {
         Foreign();

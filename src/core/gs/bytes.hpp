@@ -33,5 +33,7 @@ struct HexRead {
     bool ok() const { return error.empty(); }
 };
 HexRead ReadHexText(std::string_view text);
+// The value of one hex digit in either case, or -1 for any other character.
+int HexDigit(char c);
 
 }  // namespace nolv::gs
