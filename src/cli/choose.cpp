@@ -4,6 +4,7 @@
 
 #include "core/gs/address.hpp"
 #include "core/tables/catalogue.hpp"
+#include "core/tables/insertion_params.hpp"
 
 namespace nolv::cli {
 
@@ -272,6 +273,19 @@ int ChooseTypeWithParams(const QString& arg) {
         throw BadInput{"type " + std::string(tables::kTypes[0].text) +
                        " has no parameters: expected a type 1-64 (see 'nolv-cli types')"};
     return ChooseType(arg, false);
+}
+
+ChosenParam ChooseInsertionParam(int type, const QString& name, const QString& value) {
+    const auto rows = tables::ParamTable(type);
+    const std::string typeText(tables::kTypes[static_cast<std::size_t>(type)].text);
+    std::vector<std::string_view> texts;
+    for (const auto& r : rows) texts.push_back(r.text);
+    const int p = Choose(name, std::span(texts), "parameter of " + typeText, 0,
+                         "see 'nolv-cli params " + std::to_string(type) + "'");
+    const tables::ParamRow& row = rows[static_cast<std::size_t>(p)];
+    const int v = ChooseValue(value, row.min, row.max, Quoted(row.text) + " of " + typeText,
+                              [&row](int n) { return row.rule(n, row.max).value_or(std::to_string(n)); });
+    return {p, v};
 }
 
 tables::EffectType ChooseEffect(const QString& arg) {

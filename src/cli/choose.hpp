@@ -56,6 +56,14 @@ int ChooseType(const QString& arg, bool withThru);
 // Types 1..64; Thru has nothing to set, which is said as such.
 int ChooseTypeWithParams(const QString& arg);
 
+// A parameter of insertion type `type` (1-64) by position or name, and its value,
+// as 'param' and 'setting' take them.
+struct ChosenParam {
+    int position;
+    int value;
+};
+ChosenParam ChooseInsertionParam(int type, const QString& name, const QString& value);
+
 inline constexpr tables::EffectType kEffects[] = {tables::EffectType::Reverb, tables::EffectType::Chorus,
                                                   tables::EffectType::Delay, tables::EffectType::EQ};
 tables::EffectType ChooseEffect(const QString& arg);

@@ -81,21 +81,14 @@ Outcome RunDecodeSetting(const Invocation& inv, std::optional<Input>& input) {
         if (!read.ok()) throw BadInput{"cannot read " + Utf8(*inv.input) + ": " + read.error};
         messages = std::move(read.messages);
     } else {
-        decode::StreamDecoder decoder(
-            decode::StreamDecoder::Form::Text, std::nullopt,
-            [&](decode::DecodedRow&& d) {
-                if (!d.bytes.empty() && d.bytes.front() == gs::kSysexStart) messages.push_back(std::move(d.bytes));
-            },
-            [](decode::Finding&&) {});
+        // The messages are kept anyway; the text is bounded by the input limit.
+        std::string text;
         if (input) {
-            for (std::string_view piece = input->Next(); !piece.empty(); piece = input->Next()) decoder.Feed(piece);
+            for (std::string_view piece = input->Next(); !piece.empty(); piece = input->Next()) text += piece;
         } else {
-            for (qsizetype i = 1; i < inv.pos.size(); ++i) {
-                decoder.Feed(Utf8(inv.pos[i]));
-                decoder.Feed("\n");
-            }
+            for (qsizetype i = 1; i < inv.pos.size(); ++i) text += Utf8(inv.pos[i]) + '\n';
         }
-        decoder.Finish();
+        messages = decode::MessagesInText(text);
     }
     if (messages.empty()) throw BadInput{"nothing to decode: expected hex bytes such as F0 41 10 42 12 ... F7"};
     const effect_setting::ReadSetup read = effect_setting::ReadMessages(messages);

@@ -19,11 +19,6 @@ namespace {
 
 QJsonValue Text(const std::string& s, bool present) { return present ? QJsonValue(Q(s)) : QJsonValue(); }
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 }  // namespace
 
 void AppendLine(std::string& out, const Row& r) {
@@ -64,7 +59,7 @@ std::string JsonObject(const Row& r) {
     o.insert(QStringLiteral("parameter"), s ? Text(s->parameter, !s->parameter.empty()) : QJsonValue());
     o.insert(QStringLiteral("value"), s && s->value ? QJsonValue(*s->value) : QJsonValue());
     o.insert(QStringLiteral("text"), s ? Text(s->text, !s->text.empty()) : QJsonValue());
-    o.insert(QStringLiteral("address"), s && s->address ? QJsonValue(Q(AddressText(*s->address))) : QJsonValue());
+    o.insert(QStringLiteral("address"), s && s->address ? QJsonValue(Q(gs::HexText(*s->address))) : QJsonValue());
     if (r.valid) o.insert(QStringLiteral("valid"), *r.valid);
     if (r.line > 0) o.insert(QStringLiteral("line"), r.line);
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();

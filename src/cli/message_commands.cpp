@@ -5,8 +5,6 @@
 #include "core/decode/decode.hpp"
 #include "core/messages/messages.hpp"
 #include "core/rules/rules.hpp"
-#include "core/tables/catalogue.hpp"
-#include "core/tables/insertion_params.hpp"
 #include "core/tables/sub_lists.hpp"
 
 namespace nolv::cli {
@@ -42,16 +40,8 @@ Rows ParamRows(const Invocation& inv) {
     const QStringList& pos = inv.pos;
     ExpectArgs(pos, 4, "param TYPE PARAMETER VALUE");
     const int type = ChooseTypeWithParams(pos[1]);
-    const auto rows = tables::ParamTable(type);
-    const std::string typeText(tables::kTypes[static_cast<std::size_t>(type)].text);
-    std::vector<std::string_view> texts;
-    for (const auto& r : rows) texts.push_back(r.text);
-    const int p = Choose(pos[2], std::span(texts), "parameter of " + typeText, 0,
-                         "see 'nolv-cli params " + std::to_string(type) + "'");
-    const tables::ParamRow& row = rows[static_cast<std::size_t>(p)];
-    const int v = ChooseValue(pos[3], row.min, row.max, Quoted(row.text) + " of " + typeText,
-                              [&row](int value) { return RuleText(row, value); });
-    return {FromSheet(messages::InsParamRow(type, p, v, inv.deviceId), false, type)};
+    const ChosenParam chosen = ChooseInsertionParam(type, pos[2], pos[3]);
+    return {FromSheet(messages::InsParamRow(type, chosen.position, chosen.value, inv.deviceId), false, type)};
 }
 
 Rows SysRows(const Invocation& inv) {

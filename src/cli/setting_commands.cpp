@@ -21,20 +21,13 @@ namespace es = effect_setting;
 
 namespace {
 
-std::string RuleText(const tables::ParamRow& row, int v) { return row.rule(v, row.max).value_or(std::to_string(v)); }
-
 void SetInsertionParam(es::Setting& s, const QString& name, const QString& value) {
     const int type = *s.type();
-    const auto rows = tables::ParamTable(type);
-    const std::string typeText(tables::kTypes[static_cast<std::size_t>(type)].text);
-    if (rows.empty()) throw BadInput{"type " + typeText + " has no parameters: unknown name " + Quoted(Utf8(name))};
-    std::vector<std::string_view> texts;
-    for (const auto& r : rows) texts.push_back(r.text);
-    const int p = Choose(name, std::span(texts), "parameter of " + typeText, 0,
-                         "see 'nolv-cli params " + std::to_string(type) + "'");
-    const tables::ParamRow& row = rows[static_cast<std::size_t>(p)];
-    s.SetParam(p, ChooseValue(value, row.min, row.max, Quoted(row.text) + " of " + typeText,
-                              [&row](int v) { return RuleText(row, v); }));
+    if (tables::ParamTable(type).empty())
+        throw BadInput{"type " + std::string(tables::kTypes[static_cast<std::size_t>(type)].text) +
+                       " has no parameters: unknown name " + Quoted(Utf8(name))};
+    const ChosenParam chosen = ChooseInsertionParam(type, name, value);
+    s.SetParam(chosen.position, chosen.value);
 }
 
 void SetField(es::Setting& s, const es::Field& f, const QString& value) {

@@ -58,6 +58,23 @@ QStringList Args(std::initializer_list<const char*> args) {
     return out;
 }
 
+// Rows of a command line and exactly what it prints (no error, status 0).
+void PrintsColumns() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("out");
+}
+void PrintsRow(const char* name, QStringList args, const char* out) {
+    QTest::newRow(name) << args << QString::fromUtf8(out);
+}
+void CheckPrints() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, out);
+    const Ran r = RunCli(args);
+    QCOMPARE(r.error(), QString());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.text(), out);
+}
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -65,11 +82,8 @@ class TestCli : public QObject {
 
 private slots:
     void messages_data() {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("out");
-        auto row = [](const char* name, QStringList args, const char* out) {
-            QTest::newRow(name) << args << QString::fromUtf8(out);
-        };
+        PrintsColumns();
+        const auto row = PrintsRow;
         // The worked example of the insertion window, three ways of naming each piece.
         row("type by number", Args({"type", "16"}), "16 HexaChorus\tF0 41 10 42 12 40 03 00 01 40 7C F7\n");
         row("type by name", Args({"type", "hexachorus"}), "16 HexaChorus\tF0 41 10 42 12 40 03 00 01 40 7C F7\n");
@@ -126,11 +140,8 @@ private slots:
     }
 
     void names_data() {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("out");
-        auto row = [](const char* name, QStringList args, const char* out) {
-            QTest::newRow(name) << args << QString::fromUtf8(out);
-        };
+        PrintsColumns();
+        const auto row = PrintsRow;
         const char* thru = "00 Thru　(No Effect)\tF0 41 10 42 12 40 03 00 00 00 3D F7\n";
         // The list text holds a full-width blank (U+3000): typed with a plain one, or
         // none, or in full-width letters, it is the same name.
@@ -157,20 +168,12 @@ private slots:
             "EFX Control Source 1: Sostenuto\tF0 41 10 42 12 40 03 1B 42 60 F7\tSostenuto\n");
     }
     void names() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, out);
-        const Ran r = RunCli(args);
-        QCOMPARE(r.error(), QString());
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.text(), out);
+        CheckPrints();
     }
 
     void values_data() {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("out");
-        auto row = [](const char* name, QStringList args, const char* out) {
-            QTest::newRow(name) << args << QString::fromUtf8(out);
-        };
+        PrintsColumns();
+        const auto row = PrintsRow;
         // A plain unsigned number is the value itself; a sign or a unit makes it a value text.
         row("plain number is the value", Args({"param", "1", "low gain", "64"}),
             " Low Gain, value=64\tF0 41 10 42 12 40 03 04 40 79 F7\t0/±12\n");
@@ -203,20 +206,10 @@ private slots:
             "EFX Control Depth 2: [0]\tF0 41 10 42 12 40 03 1E 00 1F F7\t-100 %/±100 %\n");
     }
     void values() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, out);
-        const Ran r = RunCli(args);
-        QCOMPARE(r.error(), QString());
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.text(), out);
+        CheckPrints();
     }
     void messages() {
-        QFETCH(QStringList, args);
-        QFETCH(QString, out);
-        const Ran r = RunCli(args);
-        QCOMPARE(r.error(), QString());
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.text(), out);
+        CheckPrints();
     }
 
     void badInput_data() {

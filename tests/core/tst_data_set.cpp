@@ -168,8 +168,7 @@ void TestDataSet::partBlocks() {
     QCOMPARE(PartBlock(part), block);
     QCOMPARE(PartOfBlock(block), part);
     const Address built = PartAddress(part, 0x22);
-    const std::uint8_t bytes[] = {built.high, built.mid, built.low};
-    QCOMPARE(q(HexText(bytes)), address);
+    QCOMPARE(q(HexText(built)), address);
     QCOMPARE(built.sum(), sum);
 }
 

@@ -27,11 +27,6 @@ DecodedRow Invalid(gs::ByteView bytes, std::string why) {
     return {"invalid: " + why, Bytes(bytes.begin(), bytes.end()), {}, false, std::nullopt, 0};
 }
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 // A message is named by the row this program would build for the setting it
 // stands for: the row is built with the message's own device ID and must be the
 // very bytes read, or the data is no value of that setting.
@@ -69,7 +64,7 @@ private:
     }
 
     DecodedRow Unknown() const {
-        return {"GS data set to " + AddressText(c_.address) + " (not an effect setting)", c_.bytes, {}, true,
+        return {"GS data set to " + gs::HexText(c_.address) + " (not an effect setting)", c_.bytes, {}, true,
                 Sets(SettingKind::OtherDataSet, {}), 0};
     }
     DecodedRow Plain(const SheetRow& row) const { return {row.description, c_.bytes, {}, true, std::nullopt, 0}; }
@@ -146,14 +141,14 @@ private:
     DecodedRow Parameter(int low) {
         if (Value() < 0) return OneByte(kParamLabel);
         if (!type_)
-            return {std::string(kParamLabel) + " at " + AddressText(c_.address) + ", value " + std::to_string(Value()) +
+            return {std::string(kParamLabel) + " at " + gs::HexText(c_.address) + ", value " + std::to_string(Value()) +
                         " (the type is not known: give it, or put its type message first)",
                     c_.bytes, {}, true, Sets(SettingKind::InsertionParameter, {}), 0};
         const auto rows = tables::ParamTable(*type_);
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.low == low; });
         const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(*type_)].text;
         if (row == rows.end())
-            return Invalid(c_.bytes, std::string(typeText) + " has no parameter at " + AddressText(c_.address));
+            return Invalid(c_.bytes, std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
         if (Value() < row->min || Value() > row->max)
             return OutOfRange(std::string(row->text) + " of " + std::string(typeText), row->min, row->max);
         return Named(kParamLabel,
@@ -223,13 +218,6 @@ bool IsSeparator(unsigned char c) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 constexpr std::size_t kPreviewChars = 40;
@@ -246,10 +234,8 @@ std::string Shown(std::string_view text) {
             return out;
         }
         if (c < 0x20 || c == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
             out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += gs::HexByte(c);
         } else {
             out += static_cast<char>(c);
         }
@@ -347,14 +333,14 @@ void StreamDecoder::EndWord() {
         prefixed = true;
     }
     bool hex = !wordCut_ && !w.empty() && w.size() % 2 == 0 &&
-               std::all_of(w.begin(), w.end(), [](char c) { return HexDigit(c) >= 0; });
+               std::all_of(w.begin(), w.end(), [](char c) { return gs::HexDigit(c) >= 0; });
     // Outside a message a run of digits is more likely a number (a time stamp, a
     // count) than bytes: only one that opens a message is taken as bytes.
-    if (hex && w.size() > 2 && !prefixed && !splitter_.inMessage() && HexDigit(w[0]) * 16 + HexDigit(w[1]) != gs::kSysexStart)
+    if (hex && w.size() > 2 && !prefixed && !splitter_.inMessage() && gs::HexDigit(w[0]) * 16 + gs::HexDigit(w[1]) != gs::kSysexStart)
         hex = false;
     if (hex) {
         for (std::size_t k = 0; k < w.size(); k += 2)
-            Byte(static_cast<std::uint8_t>(HexDigit(w[k]) * 16 + HexDigit(w[k + 1])), wordLine_);
+            Byte(static_cast<std::uint8_t>(gs::HexDigit(w[k]) * 16 + gs::HexDigit(w[k + 1])), wordLine_);
         lineHasBytes_ = true;
     } else {
         Foreign();

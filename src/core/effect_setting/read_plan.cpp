@@ -7,11 +7,6 @@ namespace nolv::effect_setting {
 
 namespace {
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 gs::Address FieldAddress(const Field& f) {
     switch (f.kind) {
         case Field::Kind::Sub: return SubRowAddress(static_cast<SubRow>(f.index));
@@ -25,7 +20,7 @@ gs::Address FieldAddress(const Field& f) {
 
 }  // namespace
 
-PlannedRequest TypeRequest() { return {gs::kInsTypeAddress, 2, "EFX type (" + AddressText(gs::kInsTypeAddress) + ")"}; }
+PlannedRequest TypeRequest() { return {gs::kInsTypeAddress, 2, "EFX type (" + gs::HexText(gs::kInsTypeAddress) + ")"}; }
 
 std::vector<PlannedRequest> RequestsAfterType(std::optional<int> type) {
     std::vector<PlannedRequest> out;
@@ -33,10 +28,10 @@ std::vector<PlannedRequest> RequestsAfterType(std::optional<int> type) {
         for (const tables::ParamRow& row : tables::ParamTable(*type))
             out.push_back({row.address(), 1,
                            "EFX parameter " + std::string(row.text.starts_with(' ') ? row.text.substr(1) : row.text) +
-                               " (" + AddressText(row.address()) + ")"});
+                               " (" + gs::HexText(row.address()) + ")"});
     for (const Field& f : Fields()) {
         const gs::Address a = FieldAddress(f);
-        out.push_back({a, 1, f.name + " (" + AddressText(a) + ")"});
+        out.push_back({a, 1, f.name + " (" + gs::HexText(a) + ")"});
     }
     return out;
 }

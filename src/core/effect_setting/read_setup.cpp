@@ -10,11 +10,6 @@ namespace nolv::effect_setting {
 
 namespace {
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 std::string OutOfRange(int value, std::string_view what, int min, int max) {
     return "value " + std::to_string(value) + " for " + std::string(what) + " is outside " + std::to_string(min) +
            "-" + std::to_string(max);
@@ -38,7 +33,7 @@ public:
         if ((a.high == gs::kBlock || portB) && a.mid >= gs::kPartMidBase && a.mid < gs::kPartMidBase + 16 &&
             (a.low == gs::kPartAssignLow || a.low == gs::kPartEqSwitchLow))
             return Part(c, portB ? 1 : 0);
-        return "GS address " + AddressText(a) + " is not part of an effect setting";
+        return "GS address " + gs::HexText(a) + " is not part of an effect setting";
     }
 
 private:
@@ -62,7 +57,7 @@ private:
             const auto rows = tables::ParamTable(*s_.type());
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.low == low; });
             const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(*s_.type())].text;
-            if (row == rows.end()) return std::string(typeText) + " has no parameter at " + AddressText(c.address);
+            if (row == rows.end()) return std::string(typeText) + " has no parameter at " + gs::HexText(c.address);
             if (v < row->min || v > row->max)
                 return OutOfRange(v, std::string(row->text) + " of " + std::string(typeText), row->min, row->max);
             s_.SetParam(static_cast<int>(row - rows.begin()), v);
@@ -75,7 +70,7 @@ private:
             s_.SetSub(sub, v);
             return {};
         }
-        return "GS address " + AddressText(c.address) + " is not part of an effect setting";
+        return "GS address " + gs::HexText(c.address) + " is not part of an effect setting";
     }
 
     std::string System(const decode::Checked& c) {
@@ -100,7 +95,7 @@ private:
                 return {};
             }
         }
-        return "GS address " + AddressText(c.address) + " is not part of an effect setting";
+        return "GS address " + gs::HexText(c.address) + " is not part of an effect setting";
     }
 
     std::string Part(const decode::Checked& c, int port) {

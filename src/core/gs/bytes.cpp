@@ -8,16 +8,16 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-}  // namespace
 
 std::string HexByte(int value) {
     const int v = value & 0xFF;
@@ -30,6 +30,11 @@ void AppendHexText(std::string& out, ByteView bytes) {
         out += kDigits[bytes[i] >> 4];
         out += kDigits[bytes[i] & 0xF];
     }
+}
+
+std::string HexText(const Address& a) {
+    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
+    return HexText(bytes);
 }
 
 std::string HexText(ByteView bytes) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gs/address.hpp"
+
 namespace nolv::gs {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -20,6 +22,8 @@ std::string HexByte(int value);
 // "F0 41 10 42 12 40 03 00 01 40 7C F7".
 std::string HexText(ByteView bytes);
 void AppendHexText(std::string& out, ByteView bytes);
+// An address as its three bytes: "40 03 00".
+std::string HexText(const Address& address);
 
 // Hex text read as bytes: pairs of hex digits in either case, with any white space
 // between pairs (or none), so "f0411042" and "F0 41\n10 42" read alike.
@@ -29,5 +33,7 @@ struct HexRead {
     bool ok() const { return error.empty(); }
 };
 HexRead ReadHexText(std::string_view text);
+// The value of one hex digit in either case, or -1 for any other character.
+int HexDigit(char c);
 
 }  // namespace nolv::gs

@@ -138,26 +138,6 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
     return true;
 }
 
-// Reads an open regular file whole; nothing when it grows past `limit` or a read fails.
-std::optional<std::string> ReadAll(int fd, std::size_t limit, int& error) {
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = errno;
-            return std::nullopt;
-        }
-        if (got == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > limit) {
-            error = EFBIG;
-            return std::nullopt;
-        }
-    }
-}
-
 // Creates a temporary file of our own beside the target; never reuses an existing one.
 int CreateTemporary(const fs::path& folder, const fs::path& target, mode_t mode, fs::path& temp, int& error) {
     std::random_device seed;

@@ -1,12 +1,15 @@
 #pragma once
-// A file descriptor that closes itself, and open(2) that retries when a signal
-// interrupts it: what every file operation of the core stands on.
+// A file descriptor that closes itself, open(2) that retries when a signal
+// interrupts it, and reading a file whole: what every file operation of the core
+// stands on.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace nolv::io {
@@ -35,6 +38,27 @@ inline int Open(const std::filesystem::path& path, int flags, mode_t mode = 0) {
     do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Reads an open regular file whole; nothing when it grows past `limit` or a read fails
+// (`error` then says why: EFBIG for the size).
+inline std::optional<std::string> ReadAll(int fd, std::size_t limit, int& error) {
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        if (got == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > limit) {
+            error = EFBIG;
+            return std::nullopt;
+        }
+    }
 }
 
 }  // namespace nolv::io

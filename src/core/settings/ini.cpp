@@ -148,21 +148,6 @@ Lookup Find(std::string_view text, const std::vector<Line>& lines, std::string_v
 
 constexpr std::size_t kMaxFileSize = kMaxIniFileSize;
 
-
-// Reads an open regular file whole; nothing when it is too big or a read fails.
-std::optional<std::string> ReadAll(int fd) {
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kMaxFileSize) return std::nullopt;  // grew while being read
-    }
-}
-
 // What stands at a settings path, seen through a symbolic link.
 enum class Shape { Absent, Regular, Other };
 
@@ -177,7 +162,8 @@ std::optional<std::string> Load(const fs::path& path) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || ShapeOf(st) != Shape::Regular) return std::nullopt;
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileSize) return std::nullopt;
-    return ReadAll(fd.get());
+    int error = 0;
+    return io::ReadAll(fd.get(), kMaxFileSize, error);  // nothing also when it grew while being read
 }
 
 // The file's own line end: that of its first line, CR LF for a file without one.

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/gs/bytes.hpp"
 #include "core/gs/data_set.hpp"
 #include "core/gs/timing.hpp"
 #include "core/settings/ini.hpp"
@@ -153,10 +154,7 @@ inline std::uint8_t DeviceIdFrom(std::string_view stored) {
     if (stored.empty() || stored.size() > 2) return gs::kDefaultDeviceId;
     int id = 0;
     for (const char c : stored) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+        const int digit = gs::HexDigit(c);
         if (digit < 0) return gs::kDefaultDeviceId;
         id = id * 16 + digit;
     }
