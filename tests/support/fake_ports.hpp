@@ -8,9 +8,7 @@
 // every port plugged in or unplugged. It is the program's port system while it
 // exists (midi::UsePorts).
 
-#include <QElapsedTimer>
 #include <QList>
-#include <QTest>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -29,7 +27,7 @@
 
 namespace nolv::test {
 
-class FakePorts final : public midi::PortSystem {
+class FakePorts final : public midi::PortSystem, public Receiver {
 public:
     FakePorts() { midi::UsePorts(this); }
     ~FakePorts() override {
@@ -127,48 +125,6 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->openPorts;
     }
-
-    // Up to `count` messages taken, waiting at most timeoutMs for them.
-    QList<Received> receive(int count, int timeoutMs = kPatienceMs) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while (got.size() < count && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        return got;
-    }
-    // `count` messages, then whatever else is taken until nothing has come for
-    // quietMs: more than `count` is a fault.
-    QList<Received> receiveExactly(int count, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got = receive(count, timeoutMs);
-        if (got.size() == count) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-    // Everything up to and including the first message equal to `last`, then
-    // whatever else comes until nothing has come for quietMs.
-    QList<Received> receiveThrough(const gs::Bytes& last, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while ((got.isEmpty() || got.last().bytes != last) && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        if (!got.isEmpty() && got.last().bytes == last) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-    QList<Received> receiveUntilQuiet(int quietMs = 300) {
-        QList<Received> got;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < quietMs) {
-            if (take(got))
-                quiet.restart();
-            else
-                QTest::qWait(2);
-        }
-        return got;
-    }
-
-    static constexpr int kPatienceMs = 10000;
 
     // The seam.
     midi::PortListing list() override {
@@ -345,7 +301,7 @@ private:
     void waitWhileHanging(std::unique_lock<std::mutex>& lock) {
         state_->wake.wait(lock, [&] { return !state_->hanging; });
     }
-    bool take(QList<Received>& got) {
+    bool take(QList<Received>& got) override {
         std::lock_guard lock(state_->mutex);
         if (state_->taken.isEmpty()) return false;
         got.append(state_->taken.takeFirst());

@@ -184,7 +184,7 @@ private:
 
 // The test's own JACK input port "nolv-test:in" (or "CLIENT:in"), system-exclusive
 // messages included.
-class TestInput {
+class TestInput final : public Receiver {
 public:
     explicit TestInput(std::string client = "nolv-test") : client_(std::move(client)) {}
     static midi::PortInfo Port() { return {"nolv-test:in", midi::MidiSystem::Jack}; }
@@ -215,58 +215,8 @@ public:
     bool isOpen() const { return in_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    // Up to `count` messages, waiting at most timeoutMs for them.
-    QList<Received> receive(int count, int timeoutMs = kPatienceMs) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while (got.size() < count && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        return got;
-    }
-
-    // `count` messages (waiting at most timeoutMs for them), and then whatever
-    // else comes until nothing has come for quietMs: more than `count` is a fault.
-    QList<Received> receiveExactly(int count, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got = receive(count, timeoutMs);
-        if (got.size() == count) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-
-    // Everything up to and including the first message equal to `last` (waiting
-    // at most timeoutMs for it), and then whatever else comes until nothing has
-    // come for quietMs.
-    QList<Received> receiveThrough(const gs::Bytes& last, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while ((got.isEmpty() || got.last().bytes != last) && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        if (!got.isEmpty() && got.last().bytes == last) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-
-    // Everything that arrives until nothing more has come for quietMs; for
-    // checking that nothing (more) comes.
-    QList<Received> receiveUntilQuiet(int quietMs = 300) {
-        QList<Received> got;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < quietMs) {
-            if (take(got))
-                quiet.restart();
-            else
-                QTest::qWait(2);
-        }
-        return got;
-    }
-
-    // Generous: on a loaded machine a non-real-time server may stall for a while.
-    static constexpr int kPatienceMs = 10000;
-
 private:
-    // Moves one waiting message into `got`; false when none is waiting.
-    bool take(QList<Received>& got) {
+    bool take(QList<Received>& got) override {
         if (!in_) return false;
         std::vector<unsigned char> bytes;
         in_->getMessage(&bytes);
