@@ -67,17 +67,13 @@ public:
 
     QByteArray output() { return output_ + process_.readAll(); }
 
+private:
     // Frees the registry entry a killed server of `name` left: a server of the same
     // name takes the entry over when it starts and gives it back when it stops. One
     // that is running still answers "already active" and is left alone.
     static void Reclaim(const QString& name) {
         QProcess jackd;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_DEFAULT_SERVER", name);
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        jackd.setProcessEnvironment(env);
-        jackd.setProcessChannelMode(QProcess::MergedChannels);
-        jackd.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+        StartJackd(jackd, name, {});
         if (!jackd.waitForStarted(5000)) return;
         QByteArray said;
         QElapsedTimer waited;
@@ -106,19 +102,23 @@ public:
         for (const QString& name : std::as_const(names)) Reclaim(name);
     }
 
-private:
+    // jackd named `name` with the dummy backend, `options` given before the backend's.
+    static void StartJackd(QProcess& jackd, const QString& name, const QStringList& options) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("JACK_DEFAULT_SERVER", name);
+        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+        jackd.setProcessEnvironment(env);
+        jackd.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes with the test, even if the test crashes.
+        jackd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        jackd.start("jackd", QStringList{"--no-realtime"} + options + QStringList{"-d", "dummy", "-r", "48000", "-p", "256"});
+    }
+
     bool launch() {
         output_.clear();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_DEFAULT_SERVER", name_);
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        // The server goes with the test, even if the test crashes.
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // Synchronous mode with a long client timeout: on a loaded machine a late client
         // delays the cycle instead of missing it, so no MIDI event is dropped.
-        process_.start("jackd", {"--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p", "256"});
+        StartJackd(process_, name_, {"--sync", "--timeout", "5000"});
         if (!process_.waitForStarted(5000)) return false;
         QElapsedTimer waited;
         waited.start();
