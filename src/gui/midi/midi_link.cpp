@@ -173,14 +173,11 @@ void MidiLink::open(PortDirection direction, const midi::PortInfo& port, Why why
             // under other client and port numbers).
             const midi::PortListing listing =
                 direction == PortDirection::Output ? midi::Ports().list() : midi::Ports().listInputs();
-            QList<midi::PortInfo> ports = listing.ports;
-            ports.removeIf([&](const midi::PortInfo& p) { return p.system != port.system; });
-            const QList<midi::PortInfo> named = midi::PortsNamed(port.name, ports);
+            const QList<midi::PortInfo> named = midi::PortsNamed(port, listing.ports);
             if (named.isEmpty()) {
                 opened->found = false;
-                opened->problem = {midi::Fault::PortGone, {}};
-                for (const midi::SystemProblem& p : listing.problems)
-                    if (p.system == port.system) opened->problem = p.problem;
+                opened->problem =
+                    midi::ProblemOf(listing, port.system).value_or(midi::Problem{midi::Fault::PortGone, {}});
             } else {
                 opened->port = named.first();
             }
@@ -317,9 +314,8 @@ void MidiLink::recheck() {
             onPortThread([this, port = *s.port, gone] {
                 const midi::PortListing found = midi::Ports().find(port.name);
                 if (!found.ports.isEmpty()) return;
-                midi::Problem problem{midi::Fault::PortGone, {}};
-                for (const midi::SystemProblem& p : found.problems)
-                    if (p.system == port.system) problem = p.problem;
+                const midi::Problem problem =
+                    midi::ProblemOf(found, port.system).value_or(midi::Problem{midi::Fault::PortGone, {}});
                 QMetaObject::invokeMethod(this, [gone, problem] { gone(problem); }, Qt::QueuedConnection);
             });
         } else if (input_) {
