@@ -38,36 +38,12 @@ public:
     FakePorts& operator=(const FakePorts&) = delete;
 
     // Listed from now on; an open port to it takes messages again.
-    void plugIn(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            if (!state_->ports.contains(port)) state_->ports.append(port);
-        }
-        announce(port.system);
-    }
+    void plugIn(const midi::PortInfo& port) { plug(&State::ports, port, true); }
     // No longer listed; an open port to it fails on its next message, as a real one does.
-    void unplug(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->ports.removeAll(port);
-        }
-        announce(port.system);
-    }
+    void unplug(const midi::PortInfo& port) { plug(&State::ports, port, false); }
     // The same for a port the program listens to.
-    void plugInInput(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            if (!state_->inputs.contains(port)) state_->inputs.append(port);
-        }
-        announce(port.system);
-    }
-    void unplugInput(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->inputs.removeAll(port);
-        }
-        announce(port.system);
-    }
+    void plugInInput(const midi::PortInfo& port) { plug(&State::inputs, port, true); }
+    void unplugInput(const midi::PortInfo& port) { plug(&State::inputs, port, false); }
     // Hands messages to every open input port listening to `source`, as if they
     // had just arrived.
     void deliver(const midi::PortInfo& source, const QList<gs::Bytes>& messages) {
@@ -127,17 +103,8 @@ public:
     }
 
     // The seam.
-    midi::PortListing list() override {
-        std::unique_lock lock(state_->mutex);
-        waitWhileHanging(lock);
-        ++state_->listings;
-        return {state_->ports, state_->problems};
-    }
-    midi::PortListing find(const QString& name) override {
-        midi::PortListing listing = list();
-        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
-        return listing;
-    }
+    midi::PortListing list() override { return listOf(&State::ports); }
+    midi::PortListing find(const QString& name) override { return Named(list(), name); }
     std::unique_ptr<midi::OutputPort> open(const midi::PortInfo& port, midi::Problem& problem) override {
         std::unique_lock lock(state_->mutex);
         waitWhileHanging(lock);
@@ -149,17 +116,8 @@ public:
         ++state_->openPorts;
         return std::make_unique<Port>(state_, port);
     }
-    midi::PortListing listInputs() override {
-        std::unique_lock lock(state_->mutex);
-        waitWhileHanging(lock);
-        ++state_->listings;
-        return {state_->inputs, state_->problems};
-    }
-    midi::PortListing findInput(const QString& name) override {
-        midi::PortListing listing = listInputs();
-        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
-        return listing;
-    }
+    midi::PortListing listInputs() override { return listOf(&State::inputs); }
+    midi::PortListing findInput(const QString& name) override { return Named(listInputs(), name); }
     std::unique_ptr<midi::InputPort> openInput(const midi::PortInfo& port, midi::Problem& problem) override {
         std::unique_lock lock(state_->mutex);
         waitWhileHanging(lock);
@@ -250,6 +208,29 @@ private:
         Listener listener_;
         bool closed_ = false;
     };
+
+    // Lists or unlists a port of one direction (State::ports or State::inputs).
+    void plug(QList<midi::PortInfo> State::*listed, const midi::PortInfo& port, bool in) {
+        {
+            std::lock_guard lock(state_->mutex);
+            QList<midi::PortInfo>& ports = (*state_).*listed;
+            if (!in)
+                ports.removeAll(port);
+            else if (!ports.contains(port))
+                ports.append(port);
+        }
+        announce(port.system);
+    }
+    midi::PortListing listOf(QList<midi::PortInfo> State::*listed) {
+        std::unique_lock lock(state_->mutex);
+        waitWhileHanging(lock);
+        ++state_->listings;
+        return {(*state_).*listed, state_->problems};
+    }
+    static midi::PortListing Named(midi::PortListing listing, const QString& name) {
+        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
+        return listing;
+    }
 
     void announce(midi::MidiSystem system) {
         std::function<void()> changed;
