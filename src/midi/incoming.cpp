@@ -69,8 +69,6 @@ Described Short(gs::ByteView m) {
 
 }  // namespace
 
-bool IsRealtime(gs::ByteView message) { return message.size() == 1 && message[0] >= 0xF8; }
-
 bool IsHeartbeat(gs::ByteView message) { return message.size() == 1 && (message[0] == 0xF8 || message[0] == 0xFE); }
 
 Described IncomingNamer::describe(gs::ByteView message) {

@@ -5,7 +5,6 @@
 // and values. Timing Clock and Active Sensing come several times a second and
 // say nothing about a setting: they can be told apart to be left out.
 
-#include <optional>
 #include <string>
 
 #include "core/decode/decode.hpp"
@@ -13,8 +12,6 @@
 
 namespace nolv::midi {
 
-// A one-byte system real-time message (F8-FF): clock, start, stop, Active Sensing, reset.
-bool IsRealtime(gs::ByteView message);
 // Timing Clock (F8) or Active Sensing (FE): the two that come by themselves all the time.
 bool IsHeartbeat(gs::ByteView message);
 
@@ -29,7 +26,6 @@ struct Described {
 class IncomingNamer {
 public:
     Described describe(gs::ByteView message);
-    std::optional<int> type() const { return decoder_.type(); }
 
 private:
     decode::Decoder decoder_;

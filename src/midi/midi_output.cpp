@@ -54,6 +54,18 @@ QList<PortInfo> PortsNamed(const QString& name, const QList<PortInfo>& ports) {
     return same;
 }
 
+QList<PortInfo> PortsNamed(const PortInfo& port, const QList<PortInfo>& ports) {
+    QList<PortInfo> ofSystem = ports;
+    ofSystem.removeIf([&](const PortInfo& p) { return p.system != port.system; });
+    return PortsNamed(port.name, ofSystem);
+}
+
+std::optional<Problem> ProblemOf(const PortListing& listing, MidiSystem system) {
+    for (const SystemProblem& p : listing.problems)
+        if (p.system == system) return p.problem;
+    return std::nullopt;
+}
+
 QString FailureText(const PortInfo& port, PortAction action, const Problem& problem) {
     const QString what = action == PortAction::Open ? QCoreApplication::translate("nolv::midi", "を開けません")
                                                     : QCoreApplication::translate("nolv::midi", "に送信できません");

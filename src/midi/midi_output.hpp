@@ -40,6 +40,10 @@ QString FailureText(const PortInfo& port, PortAction action, const Problem& prob
 // else every ALSA port that differs from it only in its client and port numbers
 // (they change when a device is plugged in again). In listing order.
 QList<PortInfo> PortsNamed(const QString& name, const QList<PortInfo>& ports);
+// The listed ports a chosen port is now: those of its own system its name means.
+QList<PortInfo> PortsNamed(const PortInfo& port, const QList<PortInfo>& ports);
+// Why the listing could not ask the system, if it could not.
+std::optional<Problem> ProblemOf(const PortListing& listing, MidiSystem system);
 
 class MidiOutput {
 public:

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "midi/midi_output.hpp"
 #include "midi/port_name.hpp"
 
 class TstPortName : public QObject {
@@ -41,6 +42,30 @@ private slots:
         QCOMPARE(nolv::midi::WithoutClientPort("x :0"), std::string_view("x :0"));
     }
 
+    // A chosen port is found again only among the ports of its own system.
+    void chosenPortAgain() {
+        using nolv::midi::MidiSystem;
+        using nolv::midi::PortInfo;
+        const PortInfo alsaNow{"UM-ONE:UM-ONE MIDI 1 28:0", MidiSystem::Alsa};
+        const PortInfo jack{"UM-ONE:UM-ONE MIDI 1 24:0", MidiSystem::Jack};
+        const QList<PortInfo> listed{alsaNow, jack};
+        QCOMPARE(nolv::midi::PortsNamed(PortInfo{"UM-ONE:UM-ONE MIDI 1 24:0", MidiSystem::Alsa}, listed),
+                 QList<PortInfo>{alsaNow});
+        QCOMPARE(nolv::midi::PortsNamed(PortInfo{"UM-ONE:UM-ONE MIDI 1 24:0", MidiSystem::Jack}, listed),
+                 QList<PortInfo>{jack});
+        QCOMPARE(nolv::midi::PortsNamed(PortInfo{"UM-ONE:UM-ONE MIDI 1 24:0", MidiSystem::Alsa}, {jack}),
+                 QList<PortInfo>());
+    }
+
+    void problemOfASystem() {
+        using nolv::midi::MidiSystem;
+        using nolv::midi::Problem;
+        nolv::midi::PortListing listing;
+        listing.problems = {{MidiSystem::Jack, Problem{nolv::midi::Fault::NoJackServer, {}}}};
+        const Problem none{nolv::midi::Fault::NoJackServer, {}};
+        QVERIFY(nolv::midi::ProblemOf(listing, MidiSystem::Jack) == none);
+        QVERIFY(!nolv::midi::ProblemOf(listing, MidiSystem::Alsa));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPortName)

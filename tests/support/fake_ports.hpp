@@ -8,9 +8,7 @@
 // every port plugged in or unplugged. It is the program's port system while it
 // exists (midi::UsePorts).
 
-#include <QElapsedTimer>
 #include <QList>
-#include <QTest>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -29,7 +27,7 @@
 
 namespace nolv::test {
 
-class FakePorts final : public midi::PortSystem {
+class FakePorts final : public midi::PortSystem, public Receiver {
 public:
     FakePorts() { midi::UsePorts(this); }
     ~FakePorts() override {
@@ -40,36 +38,12 @@ public:
     FakePorts& operator=(const FakePorts&) = delete;
 
     // Listed from now on; an open port to it takes messages again.
-    void plugIn(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            if (!state_->ports.contains(port)) state_->ports.append(port);
-        }
-        announce(port.system);
-    }
+    void plugIn(const midi::PortInfo& port) { plug(&State::ports, port, true); }
     // No longer listed; an open port to it fails on its next message, as a real one does.
-    void unplug(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->ports.removeAll(port);
-        }
-        announce(port.system);
-    }
+    void unplug(const midi::PortInfo& port) { plug(&State::ports, port, false); }
     // The same for a port the program listens to.
-    void plugInInput(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            if (!state_->inputs.contains(port)) state_->inputs.append(port);
-        }
-        announce(port.system);
-    }
-    void unplugInput(const midi::PortInfo& port) {
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->inputs.removeAll(port);
-        }
-        announce(port.system);
-    }
+    void plugInInput(const midi::PortInfo& port) { plug(&State::inputs, port, true); }
+    void unplugInput(const midi::PortInfo& port) { plug(&State::inputs, port, false); }
     // Hands messages to every open input port listening to `source`, as if they
     // had just arrived.
     void deliver(const midi::PortInfo& source, const QList<gs::Bytes>& messages) {
@@ -128,60 +102,9 @@ public:
         return state_->openPorts;
     }
 
-    // Up to `count` messages taken, waiting at most timeoutMs for them.
-    QList<Received> receive(int count, int timeoutMs = kPatienceMs) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while (got.size() < count && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        return got;
-    }
-    // `count` messages, then whatever else is taken until nothing has come for
-    // quietMs: more than `count` is a fault.
-    QList<Received> receiveExactly(int count, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got = receive(count, timeoutMs);
-        if (got.size() == count) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-    // Everything up to and including the first message equal to `last`, then
-    // whatever else comes until nothing has come for quietMs.
-    QList<Received> receiveThrough(const gs::Bytes& last, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while ((got.isEmpty() || got.last().bytes != last) && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        if (!got.isEmpty() && got.last().bytes == last) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-    QList<Received> receiveUntilQuiet(int quietMs = 300) {
-        QList<Received> got;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < quietMs) {
-            if (take(got))
-                quiet.restart();
-            else
-                QTest::qWait(2);
-        }
-        return got;
-    }
-
-    static constexpr int kPatienceMs = 10000;
-
     // The seam.
-    midi::PortListing list() override {
-        std::unique_lock lock(state_->mutex);
-        waitWhileHanging(lock);
-        ++state_->listings;
-        return {state_->ports, state_->problems};
-    }
-    midi::PortListing find(const QString& name) override {
-        midi::PortListing listing = list();
-        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
-        return listing;
-    }
+    midi::PortListing list() override { return listOf(&State::ports); }
+    midi::PortListing find(const QString& name) override { return Named(list(), name); }
     std::unique_ptr<midi::OutputPort> open(const midi::PortInfo& port, midi::Problem& problem) override {
         std::unique_lock lock(state_->mutex);
         waitWhileHanging(lock);
@@ -193,17 +116,8 @@ public:
         ++state_->openPorts;
         return std::make_unique<Port>(state_, port);
     }
-    midi::PortListing listInputs() override {
-        std::unique_lock lock(state_->mutex);
-        waitWhileHanging(lock);
-        ++state_->listings;
-        return {state_->inputs, state_->problems};
-    }
-    midi::PortListing findInput(const QString& name) override {
-        midi::PortListing listing = listInputs();
-        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
-        return listing;
-    }
+    midi::PortListing listInputs() override { return listOf(&State::inputs); }
+    midi::PortListing findInput(const QString& name) override { return Named(listInputs(), name); }
     std::unique_ptr<midi::InputPort> openInput(const midi::PortInfo& port, midi::Problem& problem) override {
         std::unique_lock lock(state_->mutex);
         waitWhileHanging(lock);
@@ -295,6 +209,29 @@ private:
         bool closed_ = false;
     };
 
+    // Lists or unlists a port of one direction (State::ports or State::inputs).
+    void plug(QList<midi::PortInfo> State::*listed, const midi::PortInfo& port, bool in) {
+        {
+            std::lock_guard lock(state_->mutex);
+            QList<midi::PortInfo>& ports = (*state_).*listed;
+            if (!in)
+                ports.removeAll(port);
+            else if (!ports.contains(port))
+                ports.append(port);
+        }
+        announce(port.system);
+    }
+    midi::PortListing listOf(QList<midi::PortInfo> State::*listed) {
+        std::unique_lock lock(state_->mutex);
+        waitWhileHanging(lock);
+        ++state_->listings;
+        return {(*state_).*listed, state_->problems};
+    }
+    static midi::PortListing Named(midi::PortListing listing, const QString& name) {
+        listing.ports.removeIf([&](const midi::PortInfo& port) { return port.name != name; });
+        return listing;
+    }
+
     void announce(midi::MidiSystem system) {
         std::function<void()> changed;
         {
@@ -345,7 +282,7 @@ private:
     void waitWhileHanging(std::unique_lock<std::mutex>& lock) {
         state_->wake.wait(lock, [&] { return !state_->hanging; });
     }
-    bool take(QList<Received>& got) {
+    bool take(QList<Received>& got) override {
         std::lock_guard lock(state_->mutex);
         if (state_->taken.isEmpty()) return false;
         got.append(state_->taken.takeFirst());

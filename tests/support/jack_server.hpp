@@ -67,17 +67,13 @@ public:
 
     QByteArray output() { return output_ + process_.readAll(); }
 
+private:
     // Frees the registry entry a killed server of `name` left: a server of the same
     // name takes the entry over when it starts and gives it back when it stops. One
     // that is running still answers "already active" and is left alone.
     static void Reclaim(const QString& name) {
         QProcess jackd;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_DEFAULT_SERVER", name);
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        jackd.setProcessEnvironment(env);
-        jackd.setProcessChannelMode(QProcess::MergedChannels);
-        jackd.start("jackd", {"--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+        StartJackd(jackd, name, {});
         if (!jackd.waitForStarted(5000)) return;
         QByteArray said;
         QElapsedTimer waited;
@@ -106,19 +102,23 @@ public:
         for (const QString& name : std::as_const(names)) Reclaim(name);
     }
 
-private:
+    // jackd named `name` with the dummy backend, `options` given before the backend's.
+    static void StartJackd(QProcess& jackd, const QString& name, const QStringList& options) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("JACK_DEFAULT_SERVER", name);
+        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+        jackd.setProcessEnvironment(env);
+        jackd.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes with the test, even if the test crashes.
+        jackd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        jackd.start("jackd", QStringList{"--no-realtime"} + options + QStringList{"-d", "dummy", "-r", "48000", "-p", "256"});
+    }
+
     bool launch() {
         output_.clear();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_DEFAULT_SERVER", name_);
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        // The server goes with the test, even if the test crashes.
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // Synchronous mode with a long client timeout: on a loaded machine a late client
         // delays the cycle instead of missing it, so no MIDI event is dropped.
-        process_.start("jackd", {"--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p", "256"});
+        StartJackd(process_, name_, {"--sync", "--timeout", "5000"});
         if (!process_.waitForStarted(5000)) return false;
         QElapsedTimer waited;
         waited.start();
@@ -184,7 +184,7 @@ private:
 
 // The test's own JACK input port "nolv-test:in" (or "CLIENT:in"), system-exclusive
 // messages included.
-class TestInput {
+class TestInput final : public Receiver {
 public:
     explicit TestInput(std::string client = "nolv-test") : client_(std::move(client)) {}
     static midi::PortInfo Port() { return {"nolv-test:in", midi::MidiSystem::Jack}; }
@@ -215,58 +215,8 @@ public:
     bool isOpen() const { return in_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    // Up to `count` messages, waiting at most timeoutMs for them.
-    QList<Received> receive(int count, int timeoutMs = kPatienceMs) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while (got.size() < count && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        return got;
-    }
-
-    // `count` messages (waiting at most timeoutMs for them), and then whatever
-    // else comes until nothing has come for quietMs: more than `count` is a fault.
-    QList<Received> receiveExactly(int count, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got = receive(count, timeoutMs);
-        if (got.size() == count) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-
-    // Everything up to and including the first message equal to `last` (waiting
-    // at most timeoutMs for it), and then whatever else comes until nothing has
-    // come for quietMs.
-    QList<Received> receiveThrough(const gs::Bytes& last, int timeoutMs = kPatienceMs, int quietMs = 200) {
-        QList<Received> got;
-        QElapsedTimer waited;
-        waited.start();
-        while ((got.isEmpty() || got.last().bytes != last) && waited.elapsed() < timeoutMs)
-            if (!take(got)) QTest::qWait(2);
-        if (!got.isEmpty() && got.last().bytes == last) got += receiveUntilQuiet(quietMs);
-        return got;
-    }
-
-    // Everything that arrives until nothing more has come for quietMs; for
-    // checking that nothing (more) comes.
-    QList<Received> receiveUntilQuiet(int quietMs = 300) {
-        QList<Received> got;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < quietMs) {
-            if (take(got))
-                quiet.restart();
-            else
-                QTest::qWait(2);
-        }
-        return got;
-    }
-
-    // Generous: on a loaded machine a non-real-time server may stall for a while.
-    static constexpr int kPatienceMs = 10000;
-
 private:
-    // Moves one waiting message into `got`; false when none is waiting.
-    bool take(QList<Received>& got) {
+    bool take(QList<Received>& got) override {
         if (!in_) return false;
         std::vector<unsigned char> bytes;
         in_->getMessage(&bytes);

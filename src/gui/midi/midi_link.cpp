@@ -28,6 +28,11 @@ constexpr int kRecheckMs = 50;
 
 constexpr std::size_t SystemIndex(midi::MidiSystem system) { return system == midi::MidiSystem::Jack ? 1 : 0; }
 
+// Both systems' ports of that direction; on the port thread.
+midi::PortListing ListPorts(PortDirection direction) {
+    return direction == PortDirection::Output ? midi::Ports().list() : midi::Ports().listInputs();
+}
+
 QString PortWord(PortDirection direction) {
     return direction == PortDirection::Output ? QCoreApplication::translate("MidiLink", "MIDI 出力先")
                                               : QCoreApplication::translate("MidiLink", "MIDI 入力元");
@@ -130,8 +135,7 @@ void MidiLink::onPortThread(Job job) {
 
 void MidiLink::listPorts(PortDirection direction) {
     onPortThread([this, direction] {
-        const midi::PortListing listing =
-            direction == PortDirection::Output ? midi::Ports().list() : midi::Ports().listInputs();
+        const midi::PortListing listing = ListPorts(direction);
         QMetaObject::invokeMethod(
             this, [this, direction, listing] { emit portsListed(direction, listing); }, Qt::QueuedConnection);
     });
@@ -171,16 +175,12 @@ void MidiLink::open(PortDirection direction, const midi::PortInfo& port, Why why
         if (why != Why::Choice) {
             // A saved or lost port is looked for by its name (an ALSA port also
             // under other client and port numbers).
-            const midi::PortListing listing =
-                direction == PortDirection::Output ? midi::Ports().list() : midi::Ports().listInputs();
-            QList<midi::PortInfo> ports = listing.ports;
-            ports.removeIf([&](const midi::PortInfo& p) { return p.system != port.system; });
-            const QList<midi::PortInfo> named = midi::PortsNamed(port.name, ports);
+            const midi::PortListing listing = ListPorts(direction);
+            const QList<midi::PortInfo> named = midi::PortsNamed(port, listing.ports);
             if (named.isEmpty()) {
                 opened->found = false;
-                opened->problem = {midi::Fault::PortGone, {}};
-                for (const midi::SystemProblem& p : listing.problems)
-                    if (p.system == port.system) opened->problem = p.problem;
+                opened->problem =
+                    midi::ProblemOf(listing, port.system).value_or(midi::Problem{midi::Fault::PortGone, {}});
             } else {
                 opened->port = named.first();
             }
@@ -317,9 +317,8 @@ void MidiLink::recheck() {
             onPortThread([this, port = *s.port, gone] {
                 const midi::PortListing found = midi::Ports().find(port.name);
                 if (!found.ports.isEmpty()) return;
-                midi::Problem problem{midi::Fault::PortGone, {}};
-                for (const midi::SystemProblem& p : found.problems)
-                    if (p.system == port.system) problem = p.problem;
+                const midi::Problem problem =
+                    midi::ProblemOf(found, port.system).value_or(midi::Problem{midi::Fault::PortGone, {}});
                 QMetaObject::invokeMethod(this, [gone, problem] { gone(problem); }, Qt::QueuedConnection);
             });
         } else if (input_) {

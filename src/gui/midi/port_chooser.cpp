@@ -82,12 +82,7 @@ void PortChooser::fill(PortDirection direction, const midi::PortListing& listing
     auto* none = new QTreeWidgetItem(list_, {noneCaption(), QString()});
     list_->setCurrentItem(none);
     // The chosen port, also when an ALSA port came back under other numbers.
-    QList<midi::PortInfo> same;
-    if (select_) {
-        QList<midi::PortInfo> ofSystem = listing.ports;
-        ofSystem.removeIf([&](const midi::PortInfo& p) { return p.system != select_->system; });
-        same = midi::PortsNamed(select_->name, ofSystem);
-    }
+    const QList<midi::PortInfo> same = select_ ? midi::PortsNamed(*select_, listing.ports) : QList<midi::PortInfo>();
     QTreeWidgetItem* chosen = nullptr;
     for (const midi::PortInfo& port : listing.ports) {
         auto* item = new QTreeWidgetItem(list_, {port.name, midi::SystemName(port.system)});

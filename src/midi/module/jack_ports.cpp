@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <sys/eventfd.h>
@@ -436,6 +437,9 @@ private:
     std::optional<T> withClient(const std::function<T(JackSession&)>& work, Problem& problem);
     PortListing listKind(unsigned long kind);
     PortListing findKind(const QString& name, unsigned long kind);
+    // Opens a port of ours of that kind: Port over State (output or input).
+    template <typename Port, typename State>
+    std::unique_ptr<Port> openKind(const PortInfo& info, Problem& problem);
 
     std::mutex mutex_;
     std::shared_ptr<JackSession> session_;
@@ -585,36 +589,58 @@ namespace {
 // How far opening a port got, step by step. The port's state is in the process
 // callback's slot once made; it is freed only by the port that takes it over,
 // never with an opening whose answer came too late (the callback may use it).
+template <typename State>
 struct Opening {
     std::optional<Problem> problem;
-    JackPortState* state = nullptr;
+    State* state = nullptr;
     std::size_t slot = 0;
 };
 
-// Makes an output port, starts the client's cycle if it is not running yet, and
-// connects the port to `target`. Called inside a bounded job.
-std::shared_ptr<Opening> OpenPort(JackSession& s, const std::string& target) {
-    auto o = std::make_shared<Opening>();
-    if (!OthersPort(s.client, target.c_str(), JackPortIsInput)) {
+// Makes a port of ours, starts the client's cycle if it is not running yet, and
+// connects it with `other`: an output port (JackPortState) to the port it sends
+// to, an input port (JackInputState) from the port it listens to. Called inside
+// a bounded job.
+template <typename State>
+std::shared_ptr<Opening<State>> OpenPort(JackSession& s, const std::string& other) {
+    constexpr bool output = std::is_same_v<State, JackPortState>;
+    std::array<std::atomic<State*>, kSlots>* used = nullptr;  // the process callback's slots
+    if constexpr (output)
+        used = &s.outputs;
+    else
+        used = &s.inputs;
+    auto o = std::make_shared<Opening<State>>();
+    if (!OthersPort(s.client, other.c_str(), output ? JackPortIsInput : JackPortIsOutput)) {
         o->problem = Problem{Fault::PortGone, {}};
         return o;
     }
-    while (o->slot < kSlots && s.outputs[o->slot].load() != nullptr) ++o->slot;
+    while (o->slot < kSlots && (*used)[o->slot].load() != nullptr) ++o->slot;
     if (o->slot == kSlots) {
         o->problem = Problem{Fault::OpenFailed, QStringLiteral("too many ports open")};
         return o;
     }
-    const std::string own = o->slot == 0 ? std::string("out") : "out-" + std::to_string(o->slot + 1);
-    jack_port_t* port = jack_port_register(s.client, own.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (port == nullptr) {
+    auto state = std::make_unique<State>();
+    if constexpr (!output) {
+        state->wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (state->wake < 0) {
+            o->problem = Problem{Fault::OpenFailed, QStringLiteral("no eventfd")};
+            return o;
+        }
+    }
+    const std::string kind = output ? "out" : "in";
+    const std::string own = o->slot == 0 ? kind : kind + "-" + std::to_string(o->slot + 1);
+    state->port = jack_port_register(s.client, own.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                     output ? JackPortIsOutput : JackPortIsInput, 0);
+    if (state->port == nullptr) {
         o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not make a port")};
         return o;
     }
-    o->state = new JackPortState;
-    o->state->port = port;
-    o->state->ring = jack_ringbuffer_create(kRingBytes);
-    o->state->target = target;
-    s.outputs[o->slot].store(o->state);
+    state->ring = jack_ringbuffer_create(output ? kRingBytes : kInputRingBytes);
+    if constexpr (output)
+        state->target = other;
+    else
+        state->source = other;
+    o->state = state.release();
+    (*used)[o->slot].store(o->state);
     if (!s.active) {
         if (jack_activate(s.client) != 0) {
             o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not activate the client")};
@@ -622,9 +648,11 @@ std::shared_ptr<Opening> OpenPort(JackSession& s, const std::string& target) {
         }
         s.active = true;
     }
-    const int connected = jack_connect(s.client, jack_port_name(port), target.c_str());
+    const char* ours = jack_port_name(o->state->port);
+    const int connected =
+        output ? jack_connect(s.client, ours, other.c_str()) : jack_connect(s.client, other.c_str(), ours);
     if (connected != 0 && connected != EEXIST) {
-        o->problem = jack_port_by_name(s.client, target.c_str()) == nullptr
+        o->problem = jack_port_by_name(s.client, other.c_str()) == nullptr
                          ? Problem{Fault::PortGone, {}}
                          : Problem{Fault::OpenFailed, QStringLiteral("JACK would not connect to the port")};
     }
@@ -633,19 +661,20 @@ std::shared_ptr<Opening> OpenPort(JackSession& s, const std::string& target) {
 
 }  // namespace
 
-std::unique_ptr<OutputPort> JackPorts::open(const PortInfo& info, Problem& problem) {
+template <typename Port, typename State>
+std::unique_ptr<Port> JackPorts::openKind(const PortInfo& info, Problem& problem) {
     std::lock_guard lock(mutex_);
-    const std::string target = info.name.toStdString();
-    const auto opening = withClient<std::shared_ptr<Opening>>(
-        [target](JackSession& s) { return OpenPort(s, target); }, problem);
+    const std::string other = info.name.toStdString();
+    const auto opening = withClient<std::shared_ptr<Opening<State>>>(
+        [other](JackSession& s) { return OpenPort<State>(s, other); }, problem);
     if (!opening) return nullptr;
-    Opening& o = **opening;
+    Opening<State>& o = **opening;
     if (!o.state) {
         problem = *o.problem;
         return nullptr;
     }
     // From here a failure closes the port the way any port is closed.
-    auto port = std::make_unique<JackOutputPort>(session_, std::unique_ptr<JackPortState>(o.state), o.slot);
+    auto port = std::make_unique<Port>(session_, std::unique_ptr<State>(o.state), o.slot);
     if (o.problem) {
         port->close();
         problem = *o.problem;
@@ -654,80 +683,12 @@ std::unique_ptr<OutputPort> JackPorts::open(const PortInfo& info, Problem& probl
     return port;
 }
 
-namespace {
-
-struct InputOpening {
-    std::optional<Problem> problem;
-    JackInputState* state = nullptr;
-    std::size_t slot = 0;
-};
-
-// Makes an input port, starts the cycle if need be, and connects `source` to it.
-std::shared_ptr<InputOpening> OpenInputPort(JackSession& s, const std::string& source) {
-    auto o = std::make_shared<InputOpening>();
-    if (!OthersPort(s.client, source.c_str(), JackPortIsOutput)) {
-        o->problem = Problem{Fault::PortGone, {}};
-        return o;
-    }
-    while (o->slot < kSlots && s.inputs[o->slot].load() != nullptr) ++o->slot;
-    if (o->slot == kSlots) {
-        o->problem = Problem{Fault::OpenFailed, QStringLiteral("too many ports open")};
-        return o;
-    }
-    const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake < 0) {
-        o->problem = Problem{Fault::OpenFailed, QStringLiteral("no eventfd")};
-        return o;
-    }
-    const std::string own = o->slot == 0 ? std::string("in") : "in-" + std::to_string(o->slot + 1);
-    jack_port_t* port = jack_port_register(s.client, own.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (port == nullptr) {
-        ::close(wake);
-        o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not make a port")};
-        return o;
-    }
-    o->state = new JackInputState;
-    o->state->port = port;
-    o->state->ring = jack_ringbuffer_create(kInputRingBytes);
-    o->state->wake = wake;
-    o->state->source = source;
-    s.inputs[o->slot].store(o->state);
-    if (!s.active) {
-        if (jack_activate(s.client) != 0) {
-            o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not activate the client")};
-            return o;
-        }
-        s.active = true;
-    }
-    const int connected = jack_connect(s.client, source.c_str(), jack_port_name(port));
-    if (connected != 0 && connected != EEXIST) {
-        o->problem = jack_port_by_name(s.client, source.c_str()) == nullptr
-                         ? Problem{Fault::PortGone, {}}
-                         : Problem{Fault::OpenFailed, QStringLiteral("JACK would not connect to the port")};
-    }
-    return o;
+std::unique_ptr<OutputPort> JackPorts::open(const PortInfo& info, Problem& problem) {
+    return openKind<JackOutputPort, JackPortState>(info, problem);
 }
-
-}  // namespace
 
 std::unique_ptr<InputPort> JackPorts::openInput(const PortInfo& info, Problem& problem) {
-    std::lock_guard lock(mutex_);
-    const std::string source = info.name.toStdString();
-    const auto opening = withClient<std::shared_ptr<InputOpening>>(
-        [source](JackSession& s) { return OpenInputPort(s, source); }, problem);
-    if (!opening) return nullptr;
-    InputOpening& o = **opening;
-    if (!o.state) {
-        problem = *o.problem;
-        return nullptr;
-    }
-    auto port = std::make_unique<JackInputPort>(session_, std::unique_ptr<JackInputState>(o.state), o.slot);
-    if (o.problem) {
-        port->close();
-        problem = *o.problem;
-        return nullptr;
-    }
-    return port;
+    return openKind<JackInputPort, JackInputState>(info, problem);
 }
 
 }  // namespace nolv::midi::module
