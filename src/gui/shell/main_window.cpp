@@ -255,14 +255,15 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::startUp() {
-    session_ = ReadSession(AppSettings());
+    const settings::IniFile ini = AppSettings();
+    session_ = ReadSession(ini);
     foreViewAction_->setChecked(session_.foreViewFlag != 0);
     tools_->setSession(session_);
     insertionTab_->setDeviceId(session_.deviceId);
     systemTab_->setDeviceId(session_.deviceId);
     subTab_->setDeviceId(session_.deviceId);
     insertionTab_->fillLists();
-    const settings::WindowState state = settings::ReadWindowState(AppSettings());
+    const settings::WindowState state = settings::ReadWindowState(ini);
     restoreChoices(state);
     setFixedSize(sizeHint());
     restorePosition(state);
@@ -279,7 +280,6 @@ void MainWindow::startUp() {
     else
         warn();
 
-    const settings::IniFile ini = AppSettings();
     midi_->setGaps(settings::ReadSendGaps(ini));
     midi_->setAuditionOn(settings::ReadAudition(ini));
     auditionAction_->setChecked(midi_->auditionOn());
