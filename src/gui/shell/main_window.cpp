@@ -45,6 +45,7 @@
 #include "gui/shell/clipboard_peek.hpp"
 #include "gui/shell/decode_window.hpp"
 #include "gui/shell/help_viewer.hpp"
+#include "gui/shell/single_instance.hpp"
 #include "gui/shell/tools.hpp"
 #include "gui/shell/version_box.hpp"
 #include "gui/system/system_tab.hpp"
@@ -347,6 +348,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void MainWindow::placeOwned(QWidget* window) const {
+    PlaceWindowBeside(window, this);
+    ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
+}
+
 void MainWindow::showSheet(const calc::Sheet& sheet) {
     ResultWindow* window = results_->show(sheet);
     if (window != nullptr) connect(window, &ResultWindow::noted, this, &MainWindow::showNote, Qt::UniqueConnection);
@@ -394,12 +400,9 @@ ModuleRead* MainWindow::readFromModule() {
 MonitorWindow* MainWindow::openMonitor() {
     if (!monitor_) {
         monitor_ = new MonitorWindow(this, *midi_, dialogs_);
-        PlaceWindowBeside(monitor_, this);
-        ApplyAlwaysOnTopRule(monitor_, session_.foreViewFlag);
+        placeOwned(monitor_);
     }
-    monitor_->show();
-    monitor_->raise();
-    monitor_->activateWindow();
+    BringToFront(monitor_);
     return monitor_;
 }
 
@@ -456,12 +459,9 @@ SettingWindow* MainWindow::openSettingWindow() {
         settingWindow_ = new SettingWindow(this, dialogs_, session_, *results_);
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
-        PlaceWindowBeside(settingWindow_, this);
-        ApplyAlwaysOnTopRule(settingWindow_, session_.foreViewFlag);
+        placeOwned(settingWindow_);
     }
-    settingWindow_->show();
-    settingWindow_->raise();
-    settingWindow_->activateWindow();
+    BringToFront(settingWindow_);
     return settingWindow_;
 }
 
@@ -472,8 +472,7 @@ void MainWindow::peekClipboard() {
 void MainWindow::decodeClipboard() {
     auto* window = new DecodeWindow(this);
     window->showDecoded(QApplication::clipboard()->text());
-    PlaceWindowBeside(window, this);
-    ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
+    placeOwned(window);
 }
 
 void MainWindow::calculate() {
