@@ -9,8 +9,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/setting.hpp"
 #include "core/gs/bytes.hpp"
 #include "gui/kit/session.hpp"
@@ -60,6 +62,10 @@ private:
     QWidget* buildPartsPage();
     QWidget* buildSystemPage(tables::EffectType effect);
     QWidget* buildPresetsPanel();
+    // A table of the setting's fields that `rowName` names (empty: not in this table);
+    // a row edited is heard as its field's message.
+    RowsTable* fieldTable(const QString& objectName, QWidget* page,
+                          const std::function<QString(const effect_setting::Field&)>& rowName);
 
     void onCategoryChosen(int index);
     void onTypeChosen(int index);
