@@ -298,22 +298,17 @@ void SettingWindow::setPresetFolder(const std::filesystem::path& folder) {
 }
 
 void SettingWindow::onCategoryChosen(int index) {
-    const int count = tables::TypeCountOf(index);
-    if (count == 0) return;
     // As on the Insertion tab: Filter starts at 01 Stereo -EQ, the others at their first type.
-    const int position = index == 0 ? 1 : 0;
-    setting_.SetType(*tables::TypeNumber(index, position));
-    shownType_ = *setting_.type();
-    rebuildParamRows();
-    refresh();
-    hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);
+    if (const auto type = tables::TypeNumber(index, index == 0 ? 1 : 0)) chooseType(*type);
 }
 
 void SettingWindow::onTypeChosen(int index) {
-    const auto type = tables::TypeNumber(Place(shownType_).first, index);
-    if (!type) return;
-    setting_.SetType(*type);
-    shownType_ = *type;
+    if (const auto type = tables::TypeNumber(Place(shownType_).first, index)) chooseType(*type);
+}
+
+void SettingWindow::chooseType(int type) {
+    setting_.SetType(type);
+    shownType_ = type;
     rebuildParamRows();
     refresh();
     hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);

@@ -69,6 +69,8 @@ private:
 
     void onCategoryChosen(int index);
     void onTypeChosen(int index);
+    // A type chosen in the lists: set, shown with its rows, and heard.
+    void chooseType(int type);
     void onTypeToggled(bool on);
     void onMacroChosen(tables::EffectType effect, int index);
     void onPartChosen(bool eq, int index, int choice);
