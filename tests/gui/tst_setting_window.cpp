@@ -53,13 +53,8 @@ class TestSettingWindow : public QObject {
     template <typename T>
     T* find(const char* name) { return nolv::test::Child<T>(window_, name); }
     QString text(RowsTable* table, int row) { return table->item(row, 2)->text(); }
-    QWidget* topLevel(const char* name) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-        return nullptr;
-    }
     QStringList resultRows() {
-        QWidget* result = topLevel("frmSettingMsg");
+        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
         QStringList rows;
         for (int i = 0; result && result->findChild<QLineEdit*>(QStringLiteral("txtRow%1").arg(i)); ++i)
             rows << nolv::test::RowText(result, QStringLiteral("lblRow%1").arg(i).toLatin1()) + " | " +
@@ -145,7 +140,7 @@ private slots:
                                             " Pre Dly, value=12 | F0 41 10 42 12 40 03 03 0C 2E F7",
                                             "EFX Send EQ Switch: [OFF] | F0 41 10 42 12 40 03 1F 00 1E F7",
                                             "Part：B16 OFF | F0 41 10 42 12 50 4F 22 00 3F F7"}));
-        QWidget* result = topLevel("frmSettingMsg");
+        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
         QCOMPARE(nolv::test::RowText(result, "lblHeading1"), QStringLiteral("Reverb"));
         // Clip copies exactly one message.
         nolv::test::Child<QPushButton>(result, "cmdClip3")->click();
