@@ -132,6 +132,7 @@ private slots:
         QCOMPARE(heard.size(), 5);
         QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 00 01 40 7C F7"));
         QCOMPARE(Hex(heard.at(1).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 03 0C 2E F7"));
+        QCOMPARE(Hex(heard.at(4).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 1F 00 1E F7"));
 
         find<QPushButton>("cmdCalculate")->click();
         QCOMPARE(resultRows(), (QStringList{"GS Reset | F0 41 10 42 12 40 00 7F 00 41 F7",
@@ -151,6 +152,14 @@ private slots:
         emit macro->activated(0);
         QVERIFY(!window_->setting().macro(nolv::tables::EffectType::Reverb));
         QCOMPARE(heard.size(), 5);
+    }
+
+    // A system table's rows follow the EQ's two on/off entries: its second row is Low Gain.
+    void systemRowIsHeardAtItsAddress() {
+        QSignalSpy heard(window_, &SettingWindow::valueMessage);
+        find<RowsTable>("tblEQ")->bar(1)->setValue(64);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 02 01 40 7D F7"));
     }
 
     void typesKeepTheirValues() {
