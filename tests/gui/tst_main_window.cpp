@@ -59,17 +59,20 @@ class TestMainWindow : public QObject {
     template <typename T>
     T* find(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
     QAction* action(const char* name) { return find<QAction>(name); }
-    QWidget* topLevel(const char* name) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-        return nullptr;
-    }
-
-private slots:
     QByteArray readConfigIni() {
         QFile f(config_->settingsPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The tab and the choices of a first start.
+    void verifyFirstStartChoices() {
+        QCOMPARE(find<QTabWidget>("SSTab1")->currentIndex(), 0);
+        QCOMPARE(find<QComboBox>("cmbEffType")->currentIndex(), 0);
+        QCOMPARE(find<QComboBox>("cmbInsType")->currentIndex(), 1);  // "01 Stereo -EQ", as always
+        QCOMPARE(find<QComboBox>("cmbInsPara")->currentIndex(), 0);
+        for (const char* name : {"optRev", "optCho", "optDly", "optEQ"}) QVERIFY(!find<QRadioButton>(name)->isChecked());
+    }
+
+private slots:
 
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -309,7 +312,7 @@ private slots:
         QCOMPARE(window_->resultWindows().current()->objectName(), QStringLiteral("frmSubMsg"));
         QVERIFY(!sys->isVisible());
         int visible = 0;
-        for (const char* name : {"frmInsMsg", "frmNolvMsg", "frmSubMsg"}) visible += topLevel(name) ? 1 : 0;
+        for (const char* name : {"frmInsMsg", "frmNolvMsg", "frmSubMsg"}) visible += nolv::test::ShownTopLevel(name) ? 1 : 0;
         QCOMPARE(visible, 1);
 
         tabs->setCurrentIndex(1);
@@ -430,11 +433,8 @@ private slots:
     // A first start without settings shows what it always showed, and writes nothing.
     void freshStartIsAsAlways() {
         start();
-        QCOMPARE(find<QTabWidget>("SSTab1")->currentIndex(), 0);
-        QCOMPARE(find<QComboBox>("cmbEffType")->currentIndex(), 0);
-        QCOMPARE(find<QComboBox>("cmbInsType")->currentIndex(), 1);  // "01 Stereo -EQ", as always
-        QCOMPARE(find<QComboBox>("cmbInsPara")->currentIndex(), 0);
-        for (const char* name : {"optRev", "optCho", "optDly", "optEQ"}) QVERIFY(!find<QRadioButton>(name)->isChecked());
+        verifyFirstStartChoices();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(!QFile::exists(config_->settingsPath()));
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("nolv_m.ini"))));
     }
@@ -478,11 +478,8 @@ private slots:
         writeIni("[Window]\r\nLeft=-99999\r\nTop=99999\r\nTab=7\r\nInsCategory=999\r\nInsType=-4\r\n"
                  "InsParameter=x\r\nSysEffect=9\r\n");
         start();
-        QCOMPARE(find<QTabWidget>("SSTab1")->currentIndex(), 0);
-        QCOMPARE(find<QComboBox>("cmbEffType")->currentIndex(), 0);
-        QCOMPARE(find<QComboBox>("cmbInsType")->currentIndex(), 1);  // "01 Stereo -EQ", as always
-        QCOMPARE(find<QComboBox>("cmbInsPara")->currentIndex(), 0);
-        for (const char* name : {"optRev", "optCho", "optDly", "optEQ"}) QVERIFY(!find<QRadioButton>(name)->isChecked());
+        verifyFirstStartChoices();
+        if (QTest::currentTestFailed()) return;
         // On the screen, whatever was stored.
         QVERIFY(window_->screen()->availableGeometry().contains(window_->pos()));
     }

@@ -53,13 +53,8 @@ class TestSettingWindow : public QObject {
     template <typename T>
     T* find(const char* name) { return nolv::test::Child<T>(window_, name); }
     QString text(RowsTable* table, int row) { return table->item(row, 2)->text(); }
-    QWidget* topLevel(const char* name) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-        return nullptr;
-    }
     QStringList resultRows() {
-        QWidget* result = topLevel("frmSettingMsg");
+        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
         QStringList rows;
         for (int i = 0; result && result->findChild<QLineEdit*>(QStringLiteral("txtRow%1").arg(i)); ++i)
             rows << nolv::test::RowText(result, QStringLiteral("lblRow%1").arg(i).toLatin1()) + " | " +
@@ -137,6 +132,7 @@ private slots:
         QCOMPARE(heard.size(), 5);
         QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 00 01 40 7C F7"));
         QCOMPARE(Hex(heard.at(1).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 03 0C 2E F7"));
+        QCOMPARE(Hex(heard.at(4).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 03 1F 00 1E F7"));
 
         find<QPushButton>("cmdCalculate")->click();
         QCOMPARE(resultRows(), (QStringList{"GS Reset | F0 41 10 42 12 40 00 7F 00 41 F7",
@@ -145,7 +141,7 @@ private slots:
                                             " Pre Dly, value=12 | F0 41 10 42 12 40 03 03 0C 2E F7",
                                             "EFX Send EQ Switch: [OFF] | F0 41 10 42 12 40 03 1F 00 1E F7",
                                             "Part：B16 OFF | F0 41 10 42 12 50 4F 22 00 3F F7"}));
-        QWidget* result = topLevel("frmSettingMsg");
+        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
         QCOMPARE(nolv::test::RowText(result, "lblHeading1"), QStringLiteral("Reverb"));
         // Clip copies exactly one message.
         nolv::test::Child<QPushButton>(result, "cmdClip3")->click();
@@ -156,6 +152,14 @@ private slots:
         emit macro->activated(0);
         QVERIFY(!window_->setting().macro(nolv::tables::EffectType::Reverb));
         QCOMPARE(heard.size(), 5);
+    }
+
+    // A system table's rows follow the EQ's two on/off entries: its second row is Low Gain.
+    void systemRowIsHeardAtItsAddress() {
+        QSignalSpy heard(window_, &SettingWindow::valueMessage);
+        find<RowsTable>("tblEQ")->bar(1)->setValue(64);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()), QStringLiteral("F0 41 10 42 12 40 02 01 40 7D F7"));
     }
 
     void typesKeepTheirValues() {

@@ -113,11 +113,7 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
         scroll->setMinimumHeight(360);
         scroll->setMinimumWidth(620);
         (new QVBoxLayout(frame))->addWidget(scroll);
-        sendAll_ = MakeButton(tr("Send All"), QStringLiteral("cmdSendAll"), this);
-        save_ = MakeButton(tr("保存…"), QStringLiteral("cmdSave"), this);
-        connect(sendAll_, &QPushButton::clicked, this, &ResultWindow::sendAll);
-        connect(save_, &QPushButton::clicked, this, &ResultWindow::save);
-        ok_ = FinishResultWindow(this, frame, {sendAll_, save_});
+        finish(frame, {});
         return;
     }
     const bool headed = layout.rows.front().headingName != nullptr;
@@ -157,6 +153,10 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
         rows_.append(row);
     }
     if (grid) grid->setColumnStretch(1, 1);
+    finish(frame, besideOk);
+}
+
+void ResultWindow::finish(QWidget* frame, QList<QPushButton*> besideOk) {
     sendAll_ = MakeButton(tr("Send All"), QStringLiteral("cmdSendAll"), this);
     save_ = MakeButton(tr("保存…"), QStringLiteral("cmdSave"), this);
     connect(sendAll_, &QPushButton::clicked, this, &ResultWindow::sendAll);
@@ -207,9 +207,8 @@ void ResultWindow::rebuildRows(const calc::Sheet& sheet) {
         dynamicGrid_->addWidget(row.clip, line + 1, 2);
         dynamicGrid_->addWidget(row.send, line + 1, 3);
         line += 2;
-        QLineEdit* message = row.message;
-        connect(row.clip, &QPushButton::clicked, message, [message] { CopyToClipboard(message->text(), true); });
         const int index = static_cast<int>(i);
+        connect(row.clip, &QPushButton::clicked, this, [this, index] { clipRow(index); });
         connect(row.send, &QPushButton::clicked, this, [this, index] { sendRow(index); });
         rows_.append(row);
     }

@@ -64,6 +64,8 @@ private:
     void save();
     void updateButtons();
     void rebuildRows(const calc::Sheet& sheet);
+    // Send All, Save and OK under the frame (`besideOk` before them), then the tab order.
+    void finish(QWidget* frame, QList<QPushButton*> besideOk);
     void chainTabOrder();
 
     calc::SheetKind kind_;

@@ -20,7 +20,6 @@
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/presets.hpp"
 #include "core/effect_setting/read_setup.hpp"
-#include "core/effect_setting/setting_messages.hpp"
 #include "core/messages/messages.hpp"
 #include "core/tables/catalogue.hpp"
 #include "gui/kit/dialogs.hpp"
@@ -176,19 +175,8 @@ QWidget* SettingWindow::buildInsertionPage() {
 
 QWidget* SettingWindow::buildSubPage() {
     auto* page = new QWidget(this);
-    sub_ = new RowsTable(QStringLiteral("tblSub"), page);
-    std::vector<EditRow> rows;
-    for (const es::Field& f : es::Fields()) {
-        if (f.kind != es::Field::Kind::Sub) continue;
-        rows.push_back({SubRowName(static_cast<es::SubRow>(f.index)), f.min, f.max,
-                        [f](int v) { return ToQString(es::FieldValueText(f, v)); },
-                        [this, f] { return es::FieldValue(setting_, f); },
-                        [this, f](es::Value v) { es::SetFieldValue(setting_, f, v); }});
-    }
-    sub_->setRows(std::move(rows));
-    connect(sub_, &RowsTable::edited, this, [this](int row) {
-        if (const auto v = setting_.sub(static_cast<es::SubRow>(row)))
-            hear(es::SubRowMessage(static_cast<es::SubRow>(row), *v, session_.deviceId).bytes);
+    sub_ = fieldTable(QStringLiteral("tblSub"), page, [](const es::Field& f) {
+        return f.kind == es::Field::Kind::Sub ? SubRowName(static_cast<es::SubRow>(f.index)) : QString();
     });
     (new QVBoxLayout(page))->addWidget(sub_);
     return page;
@@ -242,28 +230,34 @@ QWidget* SettingWindow::buildSystemPage(EffectType effect) {
         layout->addLayout(row);
         connect(macro, &QComboBox::activated, this, [this, effect](int index) { onMacroChosen(effect, index); });
     }
-    auto* table = new RowsTable(QStringLiteral("tbl") + ToQString(caption), page);
-    std::vector<EditRow> rows;
-    for (const es::Field& f : es::Fields()) {
-        if (f.kind != es::Field::Kind::SysParam || f.effect != effect) continue;
-        const tables::ParamRow& param = tables::ParamRows(effect)[static_cast<std::size_t>(f.index)];
-        rows.push_back({ToQString(param.text), f.min, f.max, [f](int v) { return ToQString(es::FieldValueText(f, v)); },
-                        [this, f] { return es::FieldValue(setting_, f); },
-                        [this, f](es::Value v) { es::SetFieldValue(setting_, f, v); }});
-    }
-    table->setRows(std::move(rows));
-    system_[slot] = table;
-    connect(table, &RowsTable::edited, this, [this, effect](int row) {
-        // The table's rows are the effect's own rows after its on/off entries.
-        const auto params = tables::ParamRows(effect);
-        int position = -1;
-        for (std::size_t i = 0, shown = 0; i < params.size(); ++i)
-            if (!params[i].partSwitch && static_cast<int>(shown++) == row) position = static_cast<int>(i);
-        if (const auto v = setting_.sysParam(effect, position))
-            hear(messages::SysParamRow(effect, position, *v, session_.deviceId).bytes);
+    auto* table = fieldTable(QStringLiteral("tbl") + ToQString(caption), page, [effect](const es::Field& f) {
+        if (f.kind != es::Field::Kind::SysParam || f.effect != effect) return QString();
+        return ToQString(tables::ParamRows(effect)[static_cast<std::size_t>(f.index)].text);
     });
+    system_[slot] = table;
     layout->addWidget(table, 1);
     return page;
+}
+
+RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
+                                     const std::function<QString(const es::Field&)>& rowName) {
+    auto* table = new RowsTable(objectName, page);
+    std::vector<EditRow> rows;
+    std::vector<const es::Field*> fields;  // the field of each row
+    for (const es::Field& f : es::Fields()) {
+        const QString name = rowName(f);
+        if (name.isEmpty()) continue;
+        rows.push_back({name, f.min, f.max, [&f](int v) { return ToQString(es::FieldValueText(f, v)); },
+                        [this, &f] { return es::FieldValue(setting_, f); },
+                        [this, &f](es::Value v) { es::SetFieldValue(setting_, f, v); }});
+        fields.push_back(&f);
+    }
+    table->setRows(std::move(rows));
+    connect(table, &RowsTable::edited, this, [this, fields = std::move(fields)](int row) {
+        const es::Field& f = *fields[static_cast<std::size_t>(row)];
+        if (const auto v = es::FieldValue(setting_, f)) hear(es::FieldMessage(f, *v, session_.deviceId).bytes);
+    });
+    return table;
 }
 
 QWidget* SettingWindow::buildPresetsPanel() {
@@ -304,22 +298,17 @@ void SettingWindow::setPresetFolder(const std::filesystem::path& folder) {
 }
 
 void SettingWindow::onCategoryChosen(int index) {
-    const int count = tables::TypeCountOf(index);
-    if (count == 0) return;
     // As on the Insertion tab: Filter starts at 01 Stereo -EQ, the others at their first type.
-    const int position = index == 0 ? 1 : 0;
-    setting_.SetType(*tables::TypeNumber(index, position));
-    shownType_ = *setting_.type();
-    rebuildParamRows();
-    refresh();
-    hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);
+    if (const auto type = tables::TypeNumber(index, index == 0 ? 1 : 0)) chooseType(*type);
 }
 
 void SettingWindow::onTypeChosen(int index) {
-    const auto type = tables::TypeNumber(Place(shownType_).first, index);
-    if (!type) return;
-    setting_.SetType(*type);
-    shownType_ = *type;
+    if (const auto type = tables::TypeNumber(Place(shownType_).first, index)) chooseType(*type);
+}
+
+void SettingWindow::chooseType(int type) {
+    setting_.SetType(type);
+    shownType_ = type;
     rebuildParamRows();
     refresh();
     hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/setting.hpp"
 #include "core/gs/bytes.hpp"
 #include "gui/kit/session.hpp"
@@ -60,9 +62,15 @@ private:
     QWidget* buildPartsPage();
     QWidget* buildSystemPage(tables::EffectType effect);
     QWidget* buildPresetsPanel();
+    // A table of the setting's fields that `rowName` names (empty: not in this table);
+    // a row edited is heard as its field's message.
+    RowsTable* fieldTable(const QString& objectName, QWidget* page,
+                          const std::function<QString(const effect_setting::Field&)>& rowName);
 
     void onCategoryChosen(int index);
     void onTypeChosen(int index);
+    // A type chosen in the lists: set, shown with its rows, and heard.
+    void chooseType(int type);
     void onTypeToggled(bool on);
     void onMacroChosen(tables::EffectType effect, int index);
     void onPartChosen(bool eq, int index, int choice);

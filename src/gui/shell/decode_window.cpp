@@ -20,6 +20,22 @@ namespace {
 
 QString Nothing() { return DecodeWindow::tr("The clipboard holds no message."); }
 
+// The entries as lines (see DecodedText).
+QString TextOfEntries(const QList<DecodedEntry>& entries) {
+    if (entries.isEmpty()) return Nothing();
+    QStringList lines;
+    for (const DecodedEntry& e : entries) {
+        if (e.message.isEmpty()) {
+            lines << QString::fromStdString(decode::FindingText({e.line, e.column, e.what.toStdString()}));
+            continue;
+        }
+        QString line = e.what + QLatin1Char('\t') + e.message;
+        if (!e.value.isEmpty()) line += QLatin1Char('\t') + e.value;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 QList<DecodedEntry> DecodedEntries(const QString& text) {
@@ -40,21 +56,7 @@ QList<DecodedEntry> DecodedEntries(const QString& text) {
     return out;
 }
 
-QString DecodedText(const QString& text) {
-    const QList<DecodedEntry> entries = DecodedEntries(text);
-    if (entries.isEmpty()) return Nothing();
-    QStringList lines;
-    for (const DecodedEntry& e : entries) {
-        if (e.message.isEmpty()) {
-            lines << QString::fromStdString(decode::FindingText({e.line, e.column, e.what.toStdString()}));
-            continue;
-        }
-        QString line = e.what + QLatin1Char('\t') + e.message;
-        if (!e.value.isEmpty()) line += QLatin1Char('\t') + e.value;
-        lines << line;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
+QString DecodedText(const QString& text) { return TextOfEntries(DecodedEntries(text)); }
 
 DecodeWindow::DecodeWindow(QWidget* parent) : QDialog(parent), table_(new QTableWidget(0, ColumnCount, this)) {
     setObjectName(QStringLiteral("frmDecode"));
@@ -83,7 +85,7 @@ DecodeWindow::DecodeWindow(QWidget* parent) : QDialog(parent), table_(new QTable
 
 void DecodeWindow::showDecoded(const QString& text) {
     const QList<DecodedEntry> entries = DecodedEntries(text);
-    shown_ = DecodedText(text);
+    shown_ = TextOfEntries(entries);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     table_->setRowCount(0);
     if (entries.isEmpty()) {

@@ -45,6 +45,7 @@
 #include "gui/shell/clipboard_peek.hpp"
 #include "gui/shell/decode_window.hpp"
 #include "gui/shell/help_viewer.hpp"
+#include "gui/shell/single_instance.hpp"
 #include "gui/shell/tools.hpp"
 #include "gui/shell/version_box.hpp"
 #include "gui/system/system_tab.hpp"
@@ -255,14 +256,15 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::startUp() {
-    session_ = ReadSession(AppSettings());
+    const settings::IniFile ini = AppSettings();
+    session_ = ReadSession(ini);
     foreViewAction_->setChecked(session_.foreViewFlag != 0);
     tools_->setSession(session_);
     insertionTab_->setDeviceId(session_.deviceId);
     systemTab_->setDeviceId(session_.deviceId);
     subTab_->setDeviceId(session_.deviceId);
     insertionTab_->fillLists();
-    const settings::WindowState state = settings::ReadWindowState(AppSettings());
+    const settings::WindowState state = settings::ReadWindowState(ini);
     restoreChoices(state);
     setFixedSize(sizeHint());
     restorePosition(state);
@@ -279,7 +281,6 @@ void MainWindow::startUp() {
     else
         warn();
 
-    const settings::IniFile ini = AppSettings();
     midi_->setGaps(settings::ReadSendGaps(ini));
     midi_->setAuditionOn(settings::ReadAudition(ini));
     auditionAction_->setChecked(midi_->auditionOn());
@@ -347,6 +348,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void MainWindow::placeOwned(QWidget* window) const {
+    PlaceWindowBeside(window, this);
+    ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
+}
+
 void MainWindow::showSheet(const calc::Sheet& sheet) {
     ResultWindow* window = results_->show(sheet);
     if (window != nullptr) connect(window, &ResultWindow::noted, this, &MainWindow::showNote, Qt::UniqueConnection);
@@ -394,12 +400,9 @@ ModuleRead* MainWindow::readFromModule() {
 MonitorWindow* MainWindow::openMonitor() {
     if (!monitor_) {
         monitor_ = new MonitorWindow(this, *midi_, dialogs_);
-        PlaceWindowBeside(monitor_, this);
-        ApplyAlwaysOnTopRule(monitor_, session_.foreViewFlag);
+        placeOwned(monitor_);
     }
-    monitor_->show();
-    monitor_->raise();
-    monitor_->activateWindow();
+    BringToFront(monitor_);
     return monitor_;
 }
 
@@ -456,12 +459,9 @@ SettingWindow* MainWindow::openSettingWindow() {
         settingWindow_ = new SettingWindow(this, dialogs_, session_, *results_);
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
-        PlaceWindowBeside(settingWindow_, this);
-        ApplyAlwaysOnTopRule(settingWindow_, session_.foreViewFlag);
+        placeOwned(settingWindow_);
     }
-    settingWindow_->show();
-    settingWindow_->raise();
-    settingWindow_->activateWindow();
+    BringToFront(settingWindow_);
     return settingWindow_;
 }
 
@@ -472,8 +472,7 @@ void MainWindow::peekClipboard() {
 void MainWindow::decodeClipboard() {
     auto* window = new DecodeWindow(this);
     window->showDecoded(QApplication::clipboard()->text());
-    PlaceWindowBeside(window, this);
-    ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
+    placeOwned(window);
 }
 
 void MainWindow::calculate() {

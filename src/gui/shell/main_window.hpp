@@ -70,6 +70,8 @@ private:
     // Start-up: the choices and the place kept at the last close (nothing when absent).
     void restoreChoices(const settings::WindowState& state);
     void restorePosition(const settings::WindowState& state);
+    // A window this one opens: beside it, under the run's always-on-top rule.
+    void placeOwned(QWidget* window) const;
     // Shows a sheet in its result window, whose notes go to the status bar.
     void showSheet(const calc::Sheet& sheet);
     void toggleForeView();
