@@ -6,11 +6,6 @@ namespace nolv::midi {
 
 namespace {
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 // The names of the status bytes F0-FF that stand alone or start a short message.
 const char* SystemName(std::uint8_t status) {
     switch (status) {
@@ -78,7 +73,7 @@ Described IncomingNamer::describe(gs::ByteView message) {
         return Short(message);
     }
     if (const auto request = gs::RequestOf(message))
-        return {"Data Request 1 (RQ1): " + AddressText(request->address) + ", size " + std::to_string(request->size),
+        return {"Data Request 1 (RQ1): " + gs::HexText(request->address) + ", size " + std::to_string(request->size),
                 {}, true};
     decode::DecodedRow row = decoder_.Decode(message);
     return {std::move(row.description), std::move(row.valueText), row.valid};

@@ -10,11 +10,6 @@ namespace nolv::midi {
 
 namespace {
 
-std::string AddressText(const gs::Address& a) {
-    const std::uint8_t bytes[] = {a.high, a.mid, a.low};
-    return gs::HexText(bytes);
-}
-
 std::string Join(const std::vector<std::string>& parts) {
     std::string out;
     for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
@@ -71,8 +66,8 @@ Verdict ModuleReader::offer(gs::ByteView message, Clock::time_point at) {
     if (!outstanding_ || plan_[*outstanding_].address != address) {
         const bool late = std::any_of(timedOut_.begin(), timedOut_.end(),
                                       [&](std::size_t row) { return plan_[row].address == address; });
-        return reject(late ? "address " + AddressText(address) + " came after its request had timed out"
-                           : "address " + AddressText(address) + " was not asked for");
+        return reject(late ? "address " + gs::HexText(address) + " came after its request had timed out"
+                           : "address " + gs::HexText(address) + " was not asked for");
     }
     const effect_setting::PlannedRequest& row = plan_[*outstanding_];
     if (checked.data.size() != row.size)
