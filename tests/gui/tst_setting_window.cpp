@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -146,6 +147,9 @@ private slots:
         // Clip copies exactly one message.
         nolv::test::Child<QPushButton>(result, "cmdClip3")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("F0 41 10 42 12 40 03 03 0C 2E F7"));
+        // And says so in the main window's status bar, as a Clip of the tabs' results does.
+        QCOMPARE(main_->statusBar()->currentMessage(),
+                 QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ にｺﾋﾟｰしました：F0 41 10 42 12 40 03 03 0C 2E F7"));
 
         // Back to untouched: "—" and nothing sent for it.
         macro->setCurrentIndex(0);

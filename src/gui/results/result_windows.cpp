@@ -24,6 +24,7 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
         open = new ResultWindow(owner_, sheet.kind);
         current_ = open;
         open->connectOutput(link_, dialogs_);
+        connect(open, &ResultWindow::noted, this, &ResultWindows::noted);
         PlaceWindowBeside(open, owner_);
         ApplyAlwaysOnTopRule(open, session_.foreViewFlag);
     }

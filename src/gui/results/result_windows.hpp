@@ -33,6 +33,10 @@ public:
         dialogs_ = dialogs;
     }
 
+signals:
+    // A note of any result window for the status bar (what a Clip copied), whoever opened it.
+    void noted(const QString& text);
+
 private:
     MidiLink* link_ = nullptr;
     Dialogs* dialogs_ = nullptr;

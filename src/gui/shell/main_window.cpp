@@ -98,6 +98,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
     midi_->setParent(this);
     results_->setOutput(midi_, &dialogs_);
+    connect(results_, &ResultWindows::noted, this, &MainWindow::showNote);
     tabs_->addTab(insertionTab_, tr("&Insertion"));
     tabs_->addTab(systemTab_, tr("&System"));
     tabs_->addTab(subTab_, tr("Ins.Sub"));
@@ -353,10 +354,7 @@ void MainWindow::placeOwned(QWidget* window) const {
     ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
 }
 
-void MainWindow::showSheet(const calc::Sheet& sheet) {
-    ResultWindow* window = results_->show(sheet);
-    if (window != nullptr) connect(window, &ResultWindow::noted, this, &MainWindow::showNote, Qt::UniqueConnection);
-}
+void MainWindow::showSheet(const calc::Sheet& sheet) { results_->show(sheet); }
 
 void MainWindow::showNote(const QString& text) { statusBar()->showMessage(text, kNoteMs); }
 
