@@ -3,8 +3,10 @@
 // prints the medians and their ratio. Built twice:
 //   bench_startup [runs]   time from process start to the window shown
 //   bench_memory  [runs]   resident memory once the window is shown
+//   bench_memory  shape    only the check that the floor has the window's shape
 // The platform is the children's (QT_QPA_PLATFORM, e.g. offscreen or xcb under Xvfb).
-// It measures; it passes or fails nothing.
+// It measures and sets no limit; it fails only when the floor's shape (size, widgets
+// and actions of each class) is no longer the window's, so the ratio stays a fair one.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +24,16 @@ namespace {
 struct Sample {
     double ms = 0;
     long kib = 0;
+    QByteArray shape;  // the window's size and widget counts, as bench_window prints them
 };
+
+bool ReadLine(QProcess& child, QByteArray& line) {
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(30000)) return false;
+    }
+    line = child.readLine().trimmed();
+    return true;
+}
 
 bool RunOnce(const QString& program, const QString& mode, const QString& folder, Sample& out) {
     QProcess child;
@@ -35,12 +46,12 @@ bool RunOnce(const QString& program, const QString& mode, const QString& folder,
     QElapsedTimer timer;
     timer.start();
     child.start(program, {mode});
-    while (!child.canReadLine()) {
-        if (!child.waitForReadyRead(30000)) return false;
-    }
+    QByteArray line;
+    if (!ReadLine(child, line)) return false;
     out.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+    const QList<QByteArray> words = line.split(' ');
     out.kib = words.value(1).toLong();
+    if (!ReadLine(child, out.shape)) return false;
     child.waitForFinished(30000);
     return words.value(0) == "shown";
 }
@@ -49,7 +60,9 @@ bool RunOnce(const QString& program, const QString& mode, const QString& folder,
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    // "shape" only starts each window once and checks that their shapes agree (a test).
+    const bool shapeOnly = argc > 1 && QByteArrayView(argv[1]) == "shape";
+    const int runs = argc > 1 && !shapeOnly ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     const QDir here(QCoreApplication::applicationDirPath());
     const QString programs[] = {here.filePath(QStringLiteral("bench_window_floor")),
                                 here.filePath(QStringLiteral("bench_window"))};
@@ -59,12 +72,24 @@ int main(int argc, char* argv[]) {
     Sample s;
     // One start of each first, unmeasured, so both find the libraries in the page cache.
     const char* modes[] = {"bare", "main"};
+    QByteArray shapes[2];
     for (int k = 0; k < 2; ++k) {
         if (!RunOnce(programs[k], QString::fromLatin1(modes[k]), folder.path(), s)) {
             std::fprintf(stderr, "%s %s did not show its window (run it alone to see why)\n",
                          qPrintable(programs[k]), modes[k]);
             return 1;
         }
+        shapes[k] = s.shape;
+    }
+    // A floor that no longer has the window's size and controls measures something else.
+    if (shapes[0] != shapes[1]) {
+        std::fprintf(stderr, "the floor's shape is not the window's; make bench_window.cpp's floor match it:\n"
+                             "  floor   %s\n  window  %s\n", shapes[0].constData(), shapes[1].constData());
+        return 1;
+    }
+    if (shapeOnly) {
+        std::printf("floor and window: %s\n", shapes[0].constData());
+        return 0;
     }
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k) {
