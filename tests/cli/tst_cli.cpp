@@ -15,48 +15,21 @@
 #include <sys/resource.h>
 
 #include "cli/cli.hpp"
+#include "support/cli_run.hpp"
 #include "support/mido.hpp"
 
 namespace {
 
+using nolv::test::Args;
 using nolv::test::MidoDump;
-
-struct Ran {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QString text() const { return QString::fromUtf8(out); }
-    QString error() const { return QString::fromUtf8(err); }
-};
-
-Ran RunCli(const QStringList& args, const QByteArray& input = {}, const QString& stdoutFile = {},
-           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
-    p.start(QStringLiteral(NOLV_CLI_EXE), args);
-    if (!p.waitForStarted()) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Ran r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using nolv::test::Ran;
+using nolv::test::RunCli;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-QStringList Args(std::initializer_list<const char*> args) {
-    QStringList out;
-    for (const char* a : args) out << QString::fromUtf8(a);
-    return out;
-}
 
 // Rows of a command line and exactly what it prints (no error, status 0).
 void PrintsColumns() {

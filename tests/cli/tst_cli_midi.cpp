@@ -15,11 +15,15 @@
 
 #include "cli/common.hpp"
 #include "cli/ports.hpp"
+#include "support/cli_run.hpp"
 #include "support/jack_server.hpp"
 
 using Message = nolv::gs::Bytes;
 Q_DECLARE_METATYPE(nolv::midi::PortListing)
+using nolv::test::Args;
+using nolv::test::Finish;
 using nolv::test::MsSince;
+using nolv::test::Ran;
 using nolv::test::Received;
 
 namespace {
@@ -58,44 +62,20 @@ QString AlsaNote() {
     return AlsaSequencerHere() ? QString() : QStringLiteral("nolv-cli: note: ALSA: no ALSA sequencer device (/dev/snd/seq)\n");
 }
 
-struct Ran {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QString text() const { return QString::fromUtf8(out); }
-    QString error() const { return QString::fromUtf8(err); }
-};
-
-void Start(QProcess& p, const QStringList& args, const QString& jackServer) {
+// This run's JACK server (the environment the fixture set), or another.
+QProcessEnvironment OnServer(const QString& jackServer) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!jackServer.isEmpty()) env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), jackServer);
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+void Start(QProcess& p, const QStringList& args, const QString& jackServer) {
+    p.setProcessEnvironment(OnServer(jackServer));
     p.start(QStringLiteral(NOLV_CLI_EXE), args);
 }
 
-Ran Finish(QProcess& p) {
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Ran r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-// The program with this run's JACK server (the environment the fixture set), or another.
 Ran RunCli(const QStringList& args, const QByteArray& input = {}, const QString& jackServer = {}) {
-    QProcess p;
-    Start(p, args, jackServer);
-    if (!p.waitForStarted()) return {};
-    p.write(input);
-    return Finish(p);
-}
-
-QStringList Args(std::initializer_list<const char*> args) {
-    QStringList out;
-    for (const char* a : args) out << QString::fromUtf8(a);
-    return out;
+    return nolv::test::RunCli(args, input, {}, OnServer(jackServer));
 }
 
 }  // namespace
@@ -105,10 +85,8 @@ class TestCliMidi : public QObject {
 
 private slots:
     void initTestCase() {
-        server_ = std::make_unique<nolv::test::PrivateJackServer>();
-        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
-        input_.open();
-        QVERIFY2(input_.error().empty(), input_.error().c_str());
+        const QString failed = nolv::test::StartServerAndInput(server_, input_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     void cleanupTestCase() {
         input_.close();

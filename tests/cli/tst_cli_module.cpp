@@ -17,37 +17,16 @@
 
 #include <memory>
 
+#include "support/cli_run.hpp"
 #include "support/jack_server.hpp"
 #include "support/simulated_module.hpp"
 
 using Message = nolv::gs::Bytes;
+using nolv::test::Finish;
+using nolv::test::Ran;
+using nolv::test::RunCli;
 
 namespace {
-
-struct Ran {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QString text() const { return QString::fromUtf8(out); }
-    QString error() const { return QString::fromUtf8(err); }
-};
-
-Ran Finish(QProcess& p, int ms = 120000) {
-    p.closeWriteChannel();
-    p.waitForFinished(ms);
-    Ran r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-Ran RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(NOLV_CLI_EXE), args);
-    if (!p.waitForStarted()) return {};
-    return Finish(p);
-}
 
 QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -71,8 +50,8 @@ class TestCliModule : public QObject {
 
 private slots:
     void initTestCase() {
-        server_ = std::make_unique<nolv::test::PrivateJackServer>();
-        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+        const QString failed = nolv::test::StartServer(server_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         module_ = std::make_unique<nolv::test::SimulatedModule>();
         QVERIFY(module_->open());
     }

@@ -10,25 +10,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/cli_run.hpp"
+
 namespace {
 
-struct Ran {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using nolv::test::Ran;
 
 Ran RunCli(const QStringList& args, const QString& dataHome, const QByteArray& input = {}) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NOLV_CLI_EXE), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return nolv::test::RunCli(args, input, {}, env);
 }
 
 }  // namespace
@@ -64,8 +55,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, out);
         const Ran r = RunCli(args, data_.path());
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.out, out);
+        QCOMPARE(r.error(), QString());
+        QCOMPARE(r.text(), out);
         QCOMPARE(r.code, 0);
     }
 
@@ -92,8 +83,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, err);
         const Ran r = RunCli(args, data_.path());
-        QCOMPARE(r.err, err);
-        QCOMPARE(r.out, QString());
+        QCOMPARE(r.error(), err);
+        QCOMPARE(r.text(), QString());
         QCOMPARE(r.code, 2);
     }
 
@@ -115,13 +106,13 @@ private slots:
         QFETCH(QString, line);
         const Ran first = RunCli(args, data_.path());
         QCOMPARE(first.code, 0);
-        const Ran decoded = RunCli({"decode", "--setting"}, data_.path(), first.out.toUtf8());
-        QCOMPARE(decoded.err, QString());
-        QCOMPARE(decoded.out, line);
+        const Ran decoded = RunCli({"decode", "--setting"}, data_.path(), first.out);
+        QCOMPARE(decoded.error(), QString());
+        QCOMPARE(decoded.text(), line);
         QCOMPARE(decoded.code, 0);
         QStringList again = line.trimmed().split(' ');
         again.removeFirst();  // "nolv-cli"
-        QCOMPARE(RunCli(again, data_.path()).out, first.out);
+        QCOMPARE(RunCli(again, data_.path()).text(), first.text());
     }
 
     void decodeSettingOfFiles() {
@@ -131,14 +122,14 @@ private slots:
             const QString option = QString::fromLatin1(file).endsWith(".syx") ? "--syx" : "--mid";
             QCOMPARE(RunCli({"setting", "21", "1=64", option, path}, data_.path()).code, 0);
             const Ran r = RunCli({"decode", "--setting", "--syx", path}, data_.path());
-            QCOMPARE(r.out, QStringLiteral("nolv-cli setting 21 1=64\n"));
+            QCOMPARE(r.text(), QStringLiteral("nolv-cli setting 21 1=64\n"));
             QCOMPARE(r.code, 0);
         }
         // What cannot be used is said, and gives status 1.
         const Ran r = RunCli({"decode", "--setting", "F0 41 10 42 12 40 03 03 0A 30 F7 F0 41 10 42 12 40 41 22 01 5C F7"},
                              data_.path());
-        QCOMPARE(r.out, QStringLiteral("nolv-cli setting - part1=on\n"));
-        QCOMPARE(r.err, QStringLiteral("nolv-cli: message 1 not used: insertion parameter before any type message: the "
+        QCOMPARE(r.text(), QStringLiteral("nolv-cli setting - part1=on\n"));
+        QCOMPARE(r.error(), QStringLiteral("nolv-cli: message 1 not used: insertion parameter before any type message: the "
                                        "type it belongs to is not known\n"));
         QCOMPARE(r.code, 1);
     }
@@ -153,11 +144,11 @@ private slots:
         QCOMPARE(RunCli({"setting", "21", "1=64", "--mid", mid}, data_.path()).code, 0);
         const Ran fromSyx = RunCli({"decode", "--syx", syx}, data_.path());
         const Ran fromMid = RunCli({"decode", "--syx", mid}, data_.path());
-        QCOMPARE(fromMid.err, QString());
+        QCOMPARE(fromMid.error(), QString());
         QCOMPARE(fromMid.code, 0);
-        QCOMPARE(fromMid.out.count('\n'), 2);
-        QVERIFY2(fromMid.out.contains("\tF0 41 10 42 12 40 03 04 40 79 F7"), qPrintable(fromMid.out));
-        QCOMPARE(fromMid.out, fromSyx.out);
+        QCOMPARE(fromMid.text().count('\n'), 2);
+        QVERIFY2(fromMid.text().contains("\tF0 41 10 42 12 40 03 04 40 79 F7"), qPrintable(fromMid.text()));
+        QCOMPARE(fromMid.text(), fromSyx.text());
         // A file that says it is a .mid and is not one is refused.
         QFile broken(dir.filePath("broken.mid"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -165,22 +156,22 @@ private slots:
         broken.close();
         const Ran r = RunCli({"decode", "--syx", broken.fileName()}, data_.path());
         QCOMPARE(r.code, 2);
-        QVERIFY2(r.err.startsWith("nolv-cli: cannot read " + broken.fileName() + ": "), qPrintable(r.err));
+        QVERIFY2(r.error().startsWith("nolv-cli: cannot read " + broken.fileName() + ": "), qPrintable(r.error()));
     }
 
     void helpListsTheNames() {
         const Ran r = RunCli({"help", "setting"}, data_.path());
         QCOMPARE(r.code, 0);
-        QVERIFY(r.out.contains("  reverb.macro reverb.character reverb.pre-lpf"));
-        QVERIFY(r.out.contains("partb16"));
+        QVERIFY(r.text().contains("  reverb.macro reverb.character reverb.pre-lpf"));
+        QVERIFY(r.text().contains("partb16"));
     }
 
     void presets() {
         QTemporaryDir home;
         const Ran saved = RunCli({"preset", "save", "Song A", "16", "0=10", "part1=on", "--reset"}, home.path());
-        QCOMPARE(saved.err, QString());
+        QCOMPARE(saved.error(), QString());
         QCOMPARE(saved.code, 0);
-        QCOMPARE(saved.out.count('\n'), 4);
+        QCOMPARE(saved.text().count('\n'), 4);
         QFile file(home.filePath("nolv-manager/presets/Song A.syx"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().toHex(' ').toUpper(),
@@ -190,16 +181,16 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a setting");
         junk.close();
-        QCOMPARE(RunCli({"preset", "list"}, home.path()).out, QStringLiteral("Song A\njunk\tno effect setting in it\n"));
+        QCOMPARE(RunCli({"preset", "list"}, home.path()).text(), QStringLiteral("Song A\njunk\tno effect setting in it\n"));
         const Ran json = RunCli({"preset", "list", "--json"}, home.path());
-        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).array().size(), 2);
-        QCOMPARE(RunCli({"preset", "show", "Song A"}, home.path()).out, saved.out);
+        QCOMPARE(QJsonDocument::fromJson(json.out).array().size(), 2);
+        QCOMPARE(RunCli({"preset", "show", "Song A"}, home.path()).text(), saved.text());
         const Ran missing = RunCli({"preset", "show", "Nope"}, home.path());
         QCOMPARE(missing.code, 2);
-        QCOMPARE(missing.err, QStringLiteral("nolv-cli: preset \"Nope\": cannot open it: No such file or directory\n"));
+        QCOMPARE(missing.error(), QStringLiteral("nolv-cli: preset \"Nope\": cannot open it: No such file or directory\n"));
         const Ran bad = RunCli({"preset", "save", "a/b", "16"}, home.path());
         QCOMPARE(bad.code, 2);
-        QCOMPARE(bad.err, QStringLiteral("nolv-cli: preset name \"a/b\": a name cannot contain \"/\"\n"));
+        QCOMPARE(bad.error(), QStringLiteral("nolv-cli: preset name \"a/b\": a name cannot contain \"/\"\n"));
     }
 };
 

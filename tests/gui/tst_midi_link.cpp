@@ -31,6 +31,7 @@
 #include "support/fakes.hpp"
 #include "support/find_child.hpp"
 #include "support/jack_server.hpp"
+#include "support/window_test.hpp"
 
 using nolv::gui::LinkState;
 using nolv::gui::MainWindow;
@@ -53,50 +54,20 @@ const Message kLowFreq1{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x03, 0x01, 0x
 const Message kTypeStereoEq{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x03, 0x00, 0x01, 0x00, 0x3C, 0xF7};
 const nolv::midi::PortInfo kModuleOut{"gs-module:out", nolv::midi::MidiSystem::Jack};
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 constexpr int kPatienceMs = 10000;
 
 }  // namespace
 
-class TstMidiLink : public QObject {
+class TstMidiLink : public nolv::test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakePorts> ports_;
     std::unique_ptr<nolv::test::PrivateJackServer> server_;
     TestInput input_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<nolv::test::ScratchConfigHome> config_;
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<MainWindow> window_;
-
-    MainWindow& start() {
-        window_ = std::make_unique<MainWindow>(*dialogs_);
-        window_->startUp();
-        QTest::qWait(50);
-        return *window_;
-    }
-    template <typename T>
-    T* find(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
-    QWidget* topLevel(const char* name) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-        return nullptr;
-    }
     QString status() { return nolv::test::Child<nolv::gui::LinkStatus>(window_.get(), "lblMidiLink")->fullText(); }
-    QByteArray readIni() { return ReadFile(QFile::decodeName(nolv::gui::AppSettings().path().c_str())); }
-    void writeIni(const QByteArray& text) {
-        QFile ini(QDir::current().filePath("nolv_m.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(text);
-    }
 
     QWidget* openChooser(const char* action, const char* dialog) {
         find<QAction>(action)->trigger();
-        QWidget* chooser = topLevel(dialog);
+        QWidget* chooser = nolv::test::ShownTopLevel(dialog);
         if (!chooser) return nullptr;
         auto* ok = nolv::test::Child<QPushButton>(chooser, "cmdMidiOK");
         return QTest::qWaitFor([&] { return ok->isEnabled(); }, kPatienceMs) ? chooser : nullptr;
@@ -121,12 +92,8 @@ class TstMidiLink : public QObject {
 
     void startJack() {
         ports_.reset();
-        if (!server_) {
-            server_ = std::make_unique<nolv::test::PrivateJackServer>();
-            QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
-        }
-        if (!input_.isOpen()) input_.open();
-        QVERIFY2(input_.error().empty(), input_.error().c_str());
+        const QString failed = nolv::test::StartServerAndInput(server_, input_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
 private slots:
@@ -135,19 +102,10 @@ private slots:
         server_.reset();
     }
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        config_ = std::make_unique<nolv::test::ScratchConfigHome>();
-        dialogs_ = std::make_unique<FakeDialogs>();
-        ports_ = std::make_unique<FakePorts>();
+        openScratch();
         ports_->plugIn(TestInput::Port());
     }
-    void cleanup() {
-        window_.reset();
-        ports_.reset();
-        config_.reset();
-        QDir::setCurrent(QDir::tempPath());
-    }
+    void cleanup() { closeScratch(); }
 
     // The status bar names the port and says whether it is open.
     void statusBarShowsThePort() {

@@ -33,6 +33,7 @@
 #include "support/fakes.hpp"
 #include "support/find_child.hpp"
 #include "support/jack_server.hpp"
+#include "support/window_test.hpp"
 
 using nolv::gui::MainWindow;
 using Message = nolv::gs::Bytes;
@@ -57,11 +58,6 @@ QList<Message> Bytes(const QList<Received>& got) {
     QList<Message> bytes;
     for (const Received& r : got) bytes << r.bytes;
     return bytes;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 // A hung step is given up after kPortWait; this much more is allowed for a busy machine.
@@ -95,37 +91,16 @@ QByteArray Concat(const QList<Message>& messages) {
 
 }  // namespace
 
-class TstMidiSend : public QObject {
+class TstMidiSend : public nolv::test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakePorts> ports_;  // the MIDI systems, but for the real-path tests
     std::unique_ptr<nolv::test::PrivateJackServer> server_;
     TestInput input_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<nolv::test::ScratchConfigHome> config_;
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<MainWindow> window_;
-
-    MainWindow& start() {
-        window_ = std::make_unique<MainWindow>(*dialogs_);
-        window_->startUp();
-        QTest::qWait(50);  // the saved port is looked up after the window is shown
-        return *window_;
-    }
-    template <typename T>
-    T* find(const char* name) { return nolv::test::Child<T>(window_.get(), name); }
-    QWidget* topLevel(const char* name) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-        return nullptr;
-    }
-    // The settings file the program uses (the working directory's or the configuration folder's).
-    QByteArray readIni() { return ReadFile(QFile::decodeName(nolv::gui::AppSettings().path().c_str())); }
 
     // Opens the chooser from the menu and waits for its listing.
     QWidget* openChooser() {
         find<QAction>("mnuMidiPort")->trigger();
-        QWidget* chooser = topLevel("frmMidiPort");
+        QWidget* chooser = nolv::test::ShownTopLevel("frmMidiPort");
         if (!chooser) return nullptr;
         auto* ok = nolv::test::Child<QPushButton>(chooser, "cmdMidiOK");
         return QTest::qWaitFor([&] { return ok->isEnabled(); }, kBoundMs) ? chooser : nullptr;
@@ -156,7 +131,7 @@ class TstMidiSend : public QObject {
     }
     QWidget* calculate() {
         window_->calculate();
-        return topLevel("frmInsMsg");
+        return nolv::test::ShownTopLevel("frmInsMsg");
     }
     QPushButton* button(QWidget* window, const char* name) { return nolv::test::Child<QPushButton>(window, name); }
     Message rowBytes(QWidget* window, const char* messageName) {
@@ -166,12 +141,8 @@ class TstMidiSend : public QObject {
     // The real path: this run's JACK server and the test's own port on it.
     void startJack() {
         ports_.reset();
-        if (!server_) {
-            server_ = std::make_unique<nolv::test::PrivateJackServer>();
-            QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
-        }
-        if (!input_.isOpen()) input_.open();
-        QVERIFY2(input_.error().empty(), input_.error().c_str());
+        const QString failed = nolv::test::StartServerAndInput(server_, input_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
 private slots:
@@ -181,20 +152,10 @@ private slots:
         server_.reset();
     }
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        config_ = std::make_unique<nolv::test::ScratchConfigHome>();
-        dialogs_ = std::make_unique<FakeDialogs>();
-        ports_ = std::make_unique<FakePorts>();
+        openScratch();
         ports_->plugIn(TestInput::Port());
     }
-    void cleanup() {
-        if (ports_) ports_->letGo();
-        window_.reset();
-        ports_.reset();
-        config_.reset();
-        QDir::setCurrent(QDir::tempPath());
-    }
+    void cleanup() { closeScratch(); }
 
     void startsWithoutMidiSupport();
     void sendButtonsWaitForAPort();
@@ -245,7 +206,7 @@ void TstMidiSend::sendButtonsWaitForAPort() {
     QVERIFY(button(result, "cmdSave")->isEnabled());
     // Choosing the port while the window is open enables its Send buttons.
     QCOMPARE(chooseInMenu("nolv-test:in"), QString());
-    QVERIFY(!topLevel("frmMidiPort"));
+    QVERIFY(!nolv::test::ShownTopLevel("frmMidiPort"));
     for (const char* name : {"cmdSend0", "cmdSend1", "cmdSend2", "cmdSendAll"}) {
         QVERIFY2(button(result, name)->isEnabled(), name);
     }
@@ -362,7 +323,7 @@ void TstMidiSend::chooserKeepsAPortThatCannotOpen() {
     list->setCurrentItem(found[0]);
     ports_->unplug(TestInput::Port());  // gone between listing and OK
     QCOMPARE(pressOk(chooser), QString("MIDI 出力先「nolv-test:in」(JACK) を開けません。\nﾎﾟｰﾄ が見つかりません。"));
-    QVERIFY(topLevel("frmMidiPort"));
+    QVERIFY(nolv::test::ShownTopLevel("frmMidiPort"));
     QVERIFY(!window_->midiLink().isOpen());
     QCOMPARE(dialogs_->shown.size(), 0);
     // Nothing was stored for a port that did not open.
@@ -377,19 +338,19 @@ void TstMidiSend::savesSyx() {
     dialogs_->savePaths << path;
     QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
     QCOMPARE(dialogs_->offeredFilters, QString("ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx);;Standard MIDI File (*.mid)"));
-    QCOMPARE(ReadFile(path), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
+    QCOMPARE(nolv::test::ReadFile(path), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
     // A name without extension takes the chosen type's.
     dialogs_->savePaths << dir_->filePath("plain");
     dialogs_->saveFilter = "ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)";
     QTest::mouseClick(button(result, "cmdSave"), Qt::LeftButton);
-    QCOMPARE(ReadFile(dir_->filePath("plain.syx")), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
+    QCOMPARE(nolv::test::ReadFile(dir_->filePath("plain.syx")), Concat({kTypeStereoEq, kAssignPart1On, kLowFreqMin}));
     QCOMPARE(dialogs_->shown.size(), 0);
 }
 
 void TstMidiSend::savesMidReadByMido() {
     start();
     find<QAction>("MenuGS")->trigger();  // GS Reset: the longer gap follows it
-    QWidget* system = topLevel("frmNolvMsg");
+    QWidget* system = nolv::test::ShownTopLevel("frmNolvMsg");
     QVERIFY(system);
     const QString resetPath = dir_->filePath("reset");
     dialogs_->savePaths << resetPath;
@@ -491,16 +452,16 @@ void TstMidiSend::saysOnceWhenTheSavedPortIsMissing() {
     QVERIFY(!window_->midiLink().isOpen());
     QCOMPARE(dialogs_->shown.size(), 0);  // no box at start-up
     find<QAction>("mnuMidiPort")->trigger();
-    QWidget* chooser = topLevel("frmMidiPort");
+    QWidget* chooser = nolv::test::ShownTopLevel("frmMidiPort");
     QVERIFY(chooser);
     QVERIFY2(nolv::test::Child<QLabel>(chooser, "lblMidiStatus")
                  ->text()
                  .startsWith("前回の MIDI 出力先「nolv-test:elsewhere」(JACK) が見つかりません。"),
              qPrintable(nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text()));
     chooser->close();
-    QTRY_VERIFY(!topLevel("frmMidiPort"));
+    QTRY_VERIFY(!nolv::test::ShownTopLevel("frmMidiPort"));
     find<QAction>("mnuMidiPort")->trigger();
-    chooser = topLevel("frmMidiPort");
+    chooser = nolv::test::ShownTopLevel("frmMidiPort");
     QVERIFY(chooser);
     QVERIFY(!nolv::test::Child<QLabel>(chooser, "lblMidiStatus")->text().contains("前回"));
     chooser->close();
@@ -513,7 +474,7 @@ void TstMidiSend::staysUsableWhileTheSystemHangs() {
     ports_->hang();
     LoopWatch watch;
     find<QAction>("mnuMidiPort")->trigger();
-    QWidget* chooser = topLevel("frmMidiPort");
+    QWidget* chooser = nolv::test::ShownTopLevel("frmMidiPort");
     QVERIFY(chooser);
     auto* list = nolv::test::Child<QTreeWidget>(chooser, "lstMidiPort");
     QTest::qWait(500);
@@ -582,7 +543,7 @@ void TstMidiSend::staysUsableWhenTheJackServerHangs() {
     QCOMPARE(dialogs_->shown[0].text, "MIDI 出力先「nolv-test:in」(JACK) に送信できません。\n" + kNoAnswer);
     QVERIFY(!window_->midiLink().isOpen());
     find<QAction>("mnuMidiPort")->trigger();
-    QWidget* chooser = topLevel("frmMidiPort");
+    QWidget* chooser = nolv::test::ShownTopLevel("frmMidiPort");
     QVERIFY(chooser);
     auto* ok = nolv::test::Child<QPushButton>(chooser, "cmdMidiOK");
     QVERIFY(QTest::qWaitFor([&] { return ok->isEnabled(); }, kBoundMs));

@@ -35,6 +35,7 @@
 #include "support/fakes.hpp"
 #include "support/find_child.hpp"
 #include "support/jack_server.hpp"
+#include "support/window_test.hpp"
 #include "support/simulated_module.hpp"
 
 using nolv::gui::MainWindow;
@@ -54,11 +55,6 @@ const nolv::midi::PortInfo kFakeOut{"gs-module:out", nolv::midi::MidiSystem::Jac
 const nolv::midi::PortInfo kFakeIn{"gs-module:in", nolv::midi::MidiSystem::Jack};
 constexpr int kPatienceMs = 20000;
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 // A setting with something in every part of it.
 es::Setting Written() {
     es::Setting s;
@@ -76,28 +72,11 @@ es::Setting Written() {
 
 }  // namespace
 
-class TstModuleRead : public QObject {
+class TstModuleRead : public nolv::test::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakePorts> ports_;
     std::unique_ptr<nolv::test::PrivateJackServer> server_;
     std::unique_ptr<nolv::test::SimulatedModule> module_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<nolv::test::ScratchConfigHome> config_;
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<MainWindow> window_;
-
-    MainWindow& start() {
-        window_ = std::make_unique<MainWindow>(*dialogs_);
-        window_->startUp();
-        QTest::qWait(50);
-        return *window_;
-    }
-    void writeIni(const QByteArray& text) {
-        QFile ini(QDir::current().filePath("nolv_m.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(text);
-    }
     // Both ports chosen as the user does: saved, and opened at the start.
     void startWithPorts(const QByteArray& more = {}) {
         writeIni("[Midi]\r\nPort=gs-module:in\r\nSystem=JACK\r\nInPort=gs-module:out\r\nInSystem=JACK\r\n" + more);
@@ -117,21 +96,13 @@ class TstModuleRead : public QObject {
         return dialogs_->shown.last().text;
     }
     QProgressDialog* progress() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmReadModule") && w->isVisible()) return static_cast<QProgressDialog*>(w);
-        return nullptr;
+        return static_cast<QProgressDialog*>(nolv::test::ShownTopLevel("frmReadModule"));
     }
 
     void startJack(std::uint8_t deviceId = 0x10) {
         ports_.reset();
-        if (!server_) {
-            server_ = std::make_unique<nolv::test::PrivateJackServer>();
-            if (!server_->start()) {
-                const QString said = server_->output();
-                server_.reset();  // the next test tries again
-                QFAIL(qPrintable("jackd (Debian package jackd2) did not start: " + said));
-            }
-        }
+        const QString failed = nolv::test::StartServer(server_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         module_ = std::make_unique<nolv::test::SimulatedModule>("gs-module", deviceId);
         QVERIFY(module_->open());
     }
@@ -142,20 +113,14 @@ private slots:
         server_.reset();
     }
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        config_ = std::make_unique<nolv::test::ScratchConfigHome>();
-        dialogs_ = std::make_unique<FakeDialogs>();
-        ports_ = std::make_unique<FakePorts>();
+        openScratch();
         ports_->plugIn(kFakeIn);
         ports_->plugInInput(kFakeOut);
     }
     void cleanup() {
         window_.reset();
         module_.reset();
-        ports_.reset();
-        config_.reset();
-        QDir::setCurrent(QDir::tempPath());
+        closeScratch();
     }
 
     // One line per message: time, the bytes, what it sets; invalid ones marked;
@@ -208,7 +173,7 @@ private slots:
         const QString path = dir_->filePath("monitor.syx");
         dialogs_->savePaths << path;
         QTest::mouseClick(nolv::test::Child<QPushButton>(window, "cmdSaveSyx"), Qt::LeftButton);
-        QCOMPARE(ReadFile(path), QByteArray(reinterpret_cast<const char*>(reset.data()), qsizetype(reset.size())));
+        QCOMPARE(nolv::test::ReadFile(path), QByteArray(reinterpret_cast<const char*>(reset.data()), qsizetype(reset.size())));
 
         QTest::mouseClick(nolv::test::Child<QPushButton>(window, "cmdClear"), Qt::LeftButton);
         QCOMPARE(window->lineCount(), 0);
@@ -365,9 +330,7 @@ private slots:
         QCOMPARE(module_->received().front(), Hex("F0 41 11 42 11 40 03 00 00 00 02 3B F7"));
         // The windows' own messages carry it too.
         window_->calculate();
-        QWidget* result = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmInsMsg") && w->isVisible()) result = w;
+        QWidget* result = nolv::test::ShownTopLevel("frmInsMsg");
         QVERIFY(result);
         QCOMPARE(nolv::test::RowText(result, "Text1"), QString("F0 41 11 42 12 40 03 00 01 00 3C F7"));
     }

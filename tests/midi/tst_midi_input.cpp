@@ -54,8 +54,8 @@ class TstMidiInput : public QObject {
 
 private slots:
     void initTestCase() {
-        server_ = std::make_unique<nolv::test::PrivateJackServer>();
-        QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+        const QString failed = nolv::test::StartServer(server_);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         module_ = std::make_unique<nolv::test::SimulatedModule>();
         QVERIFY(module_->open());
         module_->setActiveSensing(false);

@@ -109,8 +109,8 @@ void TstMidiPort::stopServer() {
 }
 
 void TstMidiPort::initTestCase() {
-    server_ = std::make_unique<nolv::test::PrivateJackServer>();
-    QVERIFY2(server_->start(), qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
+    const QString failed = nolv::test::StartServer(server_);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     openReceiver();
     QVERIFY2(input_.error().empty(), input_.error().c_str());
     port_ = nolv::test::TestInput::Port();

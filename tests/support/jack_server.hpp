@@ -182,6 +182,17 @@ private:
     bool killed_ = false;  // its registry entry left behind
 };
 
+// Starts this test program's server into `server` unless it runs already; what went
+// wrong, or nothing. A server that did not start is dropped, so the next test tries again.
+inline QString StartServer(std::unique_ptr<PrivateJackServer>& server) {
+    if (server) return {};
+    server = std::make_unique<PrivateJackServer>();
+    if (server->start()) return {};
+    const QString said = "jackd (Debian package jackd2) did not start: " + server->output();
+    server.reset();
+    return said;
+}
+
 // The test's own JACK input port "nolv-test:in" (or "CLIENT:in"), system-exclusive
 // messages included.
 class TestInput final : public Receiver {
@@ -236,5 +247,12 @@ private:
     std::unique_ptr<RtMidiIn> in_;
     std::string error_;
 };
+
+// The server, and the test's own input port on it; what went wrong, or nothing.
+inline QString StartServerAndInput(std::unique_ptr<PrivateJackServer>& server, TestInput& input) {
+    if (QString failed = StartServer(server); !failed.isEmpty()) return failed;
+    if (!input.isOpen()) input.open();
+    return QString::fromStdString(input.error());
+}
 
 }  // namespace nolv::test
