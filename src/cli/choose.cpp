@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
+#include "cli/text.hpp"
 #include "core/gs/address.hpp"
 #include "core/tables/catalogue.hpp"
 #include "core/tables/insertion_params.hpp"
@@ -12,14 +15,19 @@ namespace nolv::cli {
 
 namespace {
 
-QString Nfkc(const QString& s) { return s.normalized(QString::NormalizationForm_KC); }
+using text::Decode;
+using text::Encode;
+using text::Nfkc;
 
 // The list text without its marker: "[88] " of later system entries, the number
 // of a type ("16 "). Leading blanks, "+" and "#" go in the folding anyway.
-QString WithoutMarker(const QString& text) {
-    QString s = Nfkc(text).trimmed();
-    if (s.startsWith(QLatin1String("[88]"))) return s.mid(4);
-    if (s.size() > 3 && s[0].isDigit() && s[1].isDigit() && s[2].isSpace()) return s.mid(3);
+std::string WithoutMarker(std::string_view listText) {
+    const std::string s = text::Trimmed(Nfkc(listText));
+    if (s.starts_with("[88]")) return s.substr(4);
+    if (s.size() <= 3) return s;
+    const std::u32string c = Decode(s);
+    if (c.size() > 3 && text::IsDigit(c[0]) && text::IsDigit(c[1]) && text::IsSpace(c[2]))
+        return Encode(std::u32string_view(c).substr(3));
     return s;
 }
 
@@ -34,16 +42,15 @@ std::string ChoiceList(std::span<const std::string> texts, std::string_view rest
 }
 
 // Edits (insert, delete, change) that make `a` into `b`.
-std::size_t EditDistance(const QString& a, const QString& b) {
-    std::vector<std::size_t> row(static_cast<std::size_t>(b.size()) + 1);
+std::size_t EditDistance(std::u32string_view a, std::u32string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j < row.size(); ++j) row[j] = j;
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         std::size_t diagonal = row[0];
-        row[0] = static_cast<std::size_t>(i) + 1;
-        for (qsizetype j = 0; j < b.size(); ++j) {
-            const std::size_t above = row[static_cast<std::size_t>(j) + 1];
-            row[static_cast<std::size_t>(j) + 1] =
-                std::min({above + 1, row[static_cast<std::size_t>(j)] + 1, diagonal + (a[i] == b[j] ? 0 : 1)});
+        row[0] = i + 1;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::size_t above = row[j + 1];
+            row[j + 1] = std::min({above + 1, row[j] + 1, diagonal + (a[i] == b[j] ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -53,15 +60,17 @@ std::size_t EditDistance(const QString& a, const QString& b) {
 // A long list refused: the few names nearest to what was typed (a name that holds
 // it first, then by the edits that make one into the other, against the whole
 // name or its beginning as long as what was typed), and where to see them all.
-std::string ClosestList(const QString& wanted, std::span<const std::string> texts, std::string_view rest) {
+std::string ClosestList(const std::string& wanted, std::span<const std::string> texts, std::string_view rest) {
     constexpr std::size_t kClosest = 5;
+    const std::u32string w = Decode(wanted);
     std::vector<std::pair<std::size_t, std::size_t>> scored;  // distance, position
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QString bare = FoldName(WithoutMarker(Q(texts[i])));
+        const std::string bare = FoldName(WithoutMarker(texts[i]));
+        const std::u32string b = Decode(bare);
         const std::size_t distance =
-            bare.contains(wanted)
+            bare.find(wanted) != std::string::npos
                 ? 0
-                : 1 + std::min(EditDistance(wanted, bare), EditDistance(wanted, bare.left(wanted.size())));
+                : 1 + std::min(EditDistance(w, b), EditDistance(w, std::u32string_view(b).substr(0, w.size())));
         scored.emplace_back(distance, i);
     }
     std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -77,124 +86,155 @@ std::vector<std::string> TypeTexts(int first) {
     return out;
 }
 
-bool IsPlainNumber(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+bool IsPlainNumber(std::string_view s) {
+    if (s.empty()) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
     return true;
+}
+
+std::optional<int> ToInt(std::string_view s) {
+    long long n = 0;
+    if (!text::ToLongLong(s, n) || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 // A value text or an argument as a number and its unit: "-12dB" is -12 "db",
 // "4kHz" 4000 "hz", "1.0 sec." 1 "s", "1.5:1" 1.5 ":1".
 struct Quantity {
     double number = 0;
-    QString unit;
+    std::string unit;
 };
 
-QString Compact(const QString& s) {
-    QString out;
-    for (const QChar c : Nfkc(s).toCaseFolded())
-        if (!c.isSpace()) out += c;
-    return out;
+std::string Compact(std::string_view s) {
+    const std::string folded = text::NfkcFolded(s);
+    std::string out;
+    out.reserve(folded.size());
+    bool ascii = true;
+    for (const char c : folded) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (const char c : folded)
+            if (!text::IsSpace(static_cast<unsigned char>(c))) out += c;
+        return out;
+    }
+    std::u32string kept;
+    for (const char32_t c : Decode(folded))
+        if (!text::IsSpace(c)) kept += c;
+    return Encode(kept);
 }
 
-std::optional<Quantity> ReadQuantity(const QString& compact) {
-    qsizetype i = 0;
+std::optional<Quantity> ReadQuantity(std::string_view compactText) {
+    const std::u32string compact = Decode(compactText);
+    std::size_t i = 0;
     double sign = 1;
-    if (i < compact.size() && (compact[i] == QLatin1Char('+') || compact[i] == QChar(0x00B1)))
+    if (i < compact.size() && (compact[i] == U'+' || compact[i] == 0x00B1))
         ++i;
-    else if (i < compact.size() && (compact[i] == QLatin1Char('-') || compact[i] == QChar(0x2212))) {
+    else if (i < compact.size() && (compact[i] == U'-' || compact[i] == 0x2212)) {
         sign = -1;
         ++i;
     }
-    const qsizetype digits = i;
-    while (i < compact.size() && (compact[i].isDigit() || compact[i] == QLatin1Char('.'))) ++i;
-    const QString number = compact.mid(digits, i - digits);
-    bool ok = false;
-    const double n = number.toDouble(&ok);
-    if (!ok || number.count(QLatin1Char('.')) > 1) return std::nullopt;
-    Quantity q{sign * n, compact.mid(i)};
-    while (q.unit.endsWith(QLatin1Char('.'))) q.unit.chop(1);
-    if (q.unit == QLatin1String("khz")) {
+    const std::size_t digits = i;
+    while (i < compact.size() && (text::IsDigit(compact[i]) || compact[i] == U'.')) ++i;
+    const std::u32string number = compact.substr(digits, i - digits);
+    // The C locale's reading of a decimal number: ASCII digits and one point.
+    bool ok = !number.empty() && std::count(number.begin(), number.end(), U'.') <= 1 &&
+              std::any_of(number.begin(), number.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    for (const char32_t c : number) ok = ok && (c == U'.' || (c >= U'0' && c <= U'9'));
+    if (!ok) return std::nullopt;
+    const std::string ascii = Encode(number);
+    Quantity q{sign * std::strtod(ascii.c_str(), nullptr), Encode(std::u32string_view(compact).substr(i))};
+    while (q.unit.ends_with('.')) q.unit.pop_back();
+    if (q.unit == "khz") {
         q.number *= 1000;
-        q.unit = QStringLiteral("hz");
-    } else if (q.unit == QLatin1String("k")) {
+        q.unit = "hz";
+    } else if (q.unit == "k") {
         q.number *= 1000;
         q.unit.clear();
-    } else if (q.unit == QLatin1String("hs")) {
-        q.unit = QStringLiteral("hz");  // the module's own spelling of 10.00 Hz
-    } else if (q.unit == QLatin1String("sec")) {
-        q.unit = QStringLiteral("s");
+    } else if (q.unit == "hs") {
+        q.unit = "hz";  // the module's own spelling of 10.00 Hz
+    } else if (q.unit == "sec") {
+        q.unit = "s";
     }
     return q;
 }
 
 // Units an argument may carry where the window's text leaves them to the
 // parameter's name ("0dB" for "0/±12", "400Hz" for "400 200/400").
-bool IsUnit(const QString& unit) {
-    static const QStringList kUnits = {QStringLiteral("ms"), QStringLiteral("s"), QStringLiteral("hz"),
-                                       QStringLiteral("db"), QStringLiteral("%")};
-    return kUnits.contains(unit);
+bool IsUnit(std::string_view unit) {
+    return unit == "ms" || unit == "s" || unit == "hz" || unit == "db" || unit == "%";
 }
 
 // The shown value of a value text and what follows it: "-12/±12" shows -12 of
 // ±12, "400 200/400" 400 of the choices 200/400, "0 %/±100 %" 0 %.
 struct ValueText {
-    QString value;
-    QString legend;
+    std::string value;
+    std::string legend;
 };
-ValueText SplitValueText(const QString& text) {
-    const QString t = Nfkc(text).trimmed();
-    const QStringList words = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() == 2 && !words[0].contains(QLatin1Char('/')) && words[1].contains(QLatin1Char('/')))
+ValueText SplitValueText(std::string_view valueText) {
+    const std::string t = text::Trimmed(Nfkc(valueText));
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at <= t.size();) {
+        const std::size_t blank = std::min(t.find(' ', at), t.size());
+        if (blank > at) words.push_back(t.substr(at, blank - at));
+        at = blank + 1;
+    }
+    if (words.size() == 2 && words[0].find('/') == std::string::npos && words[1].find('/') != std::string::npos)
         return {words[0], words[1]};
-    const qsizetype slash = t.indexOf(QLatin1Char('/'));
-    if (slash < 0) return {t, {}};
-    return {t.left(slash), t.mid(slash + 1)};
+    const std::size_t slash = t.find('/');
+    if (slash == std::string::npos) return {t, {}};
+    return {t.substr(0, slash), t.substr(slash + 1)};
 }
 
 std::optional<Quantity> TextQuantity(const ValueText& v) {
     auto q = ReadQuantity(Compact(v.value));
-    if (!q || !q->unit.isEmpty()) return q;
+    if (!q || !q->unit.empty()) return q;
     // A choice list may carry the unit for its values: "4 4k/8k" is 4 kHz.
-    const QString legend = Compact(v.legend);
-    qsizetype end = legend.size();
-    qsizetype start = end;
-    while (start > 0 && legend[start - 1].isLetter()) --start;
-    if (start > 0 && start < end && legend[start - 1].isDigit()) {
-        if (const auto withUnit = ReadQuantity(Compact(v.value) + legend.mid(start))) return withUnit;
+    const std::u32string legend = Decode(Compact(v.legend));
+    const std::size_t end = legend.size();
+    std::size_t start = end;
+    while (start > 0 && text::IsLetter(legend[start - 1])) --start;
+    if (start > 0 && start < end && text::IsDigit(legend[start - 1])) {
+        if (const auto withUnit = ReadQuantity(Compact(v.value) + Encode(std::u32string_view(legend).substr(start))))
+            return withUnit;
     }
     return q;
 }
 
 }  // namespace
 
-QString FoldName(const QString& s) {
-    QString out;
+std::string FoldName(std::string_view s) {
     // Hyphens go with the blanks: the list writes "01 Stereo -EQ", people type "Stereo EQ".
-    for (const QChar c : Nfkc(s).toCaseFolded())
-        if (!c.isSpace() && c != QLatin1Char('(') && c != QLatin1Char(')') && c != QLatin1Char('+') &&
-            c != QLatin1Char('#') && c != QLatin1Char('-') && c.category() != QChar::Punctuation_Dash)
-            out += c;
-    return out;
+    const auto dropped = [](char32_t c) {
+        return text::IsSpace(c) || c == U'(' || c == U')' || c == U'+' || c == U'#' || c == U'-' || text::IsDash(c);
+    };
+    const std::string folded = text::NfkcFolded(s);
+    std::string out;
+    out.reserve(folded.size());
+    bool ascii = true;
+    for (const char c : folded) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (const char c : folded)
+            if (!dropped(static_cast<unsigned char>(c))) out += c;
+        return out;
+    }
+    std::u32string kept;
+    for (const char32_t c : Decode(folded))
+        if (!dropped(c)) kept += c;
+    return Encode(kept);
 }
 
-std::string Fold(std::string_view s) { return Utf8(FoldName(Q(s))); }
+std::string Fold(std::string_view s) { return FoldName(s); }
 
-void ExpectArgs(const QStringList& pos, qsizetype count, std::string_view usage) {
+void ExpectArgs(const Args& pos, std::size_t count, std::string_view usage) {
     if (pos.size() != count) {
         const std::string how = pos.size() > count ? "too many arguments" : "missing arguments";
         throw BadInput{how + ": usage: nolv-cli " + std::string(usage)};
     }
 }
 
-std::optional<int> Integer(const QString& arg) {
-    bool ok = false;
-    const int v = Nfkc(arg).trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
+std::optional<int> Integer(std::string_view arg) { return ToInt(Nfkc(arg)); }
 
-int Choose(const QString& arg, std::span<const std::string> texts, std::string_view what, int firstNumber,
+int Choose(std::string_view arg, std::span<const std::string> texts, std::string_view what, int firstNumber,
            std::string_view rest) {
     const int last = firstNumber + static_cast<int>(texts.size()) - 1;
     const std::string range = std::to_string(firstNumber) + "-" + std::to_string(last);
@@ -204,121 +244,120 @@ int Choose(const QString& arg, std::span<const std::string> texts, std::string_v
                            " or one of " + ChoiceList(texts, rest)};
         return *n - firstNumber;
     }
-    const QString wanted = FoldName(arg);
-    const QString wantedBare = FoldName(WithoutMarker(arg));
+    const std::string wanted = FoldName(arg);
+    const std::string wantedBare = FoldName(WithoutMarker(arg));
     std::vector<int> exact;
     std::vector<int> begins;
-    for (std::size_t i = 0; i < texts.size() && !wanted.isEmpty(); ++i) {
-        const QString full = FoldName(Q(texts[i]));
-        const QString bare = FoldName(WithoutMarker(Q(texts[i])));
-        const bool bareToo = !wantedBare.isEmpty();
+    for (std::size_t i = 0; i < texts.size() && !wanted.empty(); ++i) {
+        const std::string full = FoldName(texts[i]);
+        const std::string bare = FoldName(WithoutMarker(texts[i]));
+        const bool bareToo = !wantedBare.empty();
         if (wanted == full || wanted == bare || (bareToo && wantedBare == bare))
             exact.push_back(static_cast<int>(i));
-        else if (full.startsWith(wanted) || bare.startsWith(wanted) || (bareToo && bare.startsWith(wantedBare)))
+        else if (full.starts_with(wanted) || bare.starts_with(wanted) || (bareToo && bare.starts_with(wantedBare)))
             begins.push_back(static_cast<int>(i));
     }
     const auto ambiguous = [&](const std::vector<int>& found, std::string_view how) {
         std::vector<std::string> matches;
         for (const int i : found) matches.push_back(texts[static_cast<std::size_t>(i)]);
-        return BadInput{std::string(what) + " " + Quoted(Utf8(arg)) + " is ambiguous: it " + std::string(how) + " " +
+        return BadInput{std::string(what) + " " + Quoted(arg) + " is ambiguous: it " + std::string(how) + " " +
                         ChoiceList(matches, rest)};
     };
     if (exact.size() == 1) return exact[0];
     if (exact.size() > 1) throw ambiguous(exact, "names");
     if (begins.size() == 1) return begins[0];
     if (begins.size() > 1) throw ambiguous(begins, "begins");
-    throw BadInput{"unknown " + std::string(what) + " " + Quoted(Utf8(arg)) + ": expected " + range + " or one of " +
-                   (texts.size() > kShown && !wantedBare.isEmpty() ? ClosestList(wantedBare, texts, rest)
-                                                                   : ChoiceList(texts, rest))};
+    throw BadInput{"unknown " + std::string(what) + " " + Quoted(arg) + ": expected " + range + " or one of " +
+                   (texts.size() > kShown && !wantedBare.empty() ? ClosestList(wantedBare, texts, rest)
+                                                                 : ChoiceList(texts, rest))};
 }
 
-int Choose(const QString& arg, std::span<const std::string_view> texts, std::string_view what, int firstNumber,
+int Choose(std::string_view arg, std::span<const std::string_view> texts, std::string_view what, int firstNumber,
            std::string_view rest) {
     const std::vector<std::string> copies(texts.begin(), texts.end());
     return Choose(arg, copies, what, firstNumber, rest);
 }
 
-bool NamesValueText(const QString& arg, std::string_view text) {
-    const QString wanted = Compact(arg);
-    if (wanted.isEmpty()) return false;
-    const ValueText shown = SplitValueText(Q(text));
-    if (wanted == Compact(Q(text)) || wanted == Compact(shown.value)) return true;
+bool NamesValueText(std::string_view arg, std::string_view valueText) {
+    const std::string wanted = Compact(arg);
+    if (wanted.empty()) return false;
+    const ValueText shown = SplitValueText(valueText);
+    if (wanted == Compact(valueText) || wanted == Compact(shown.value)) return true;
     const auto a = ReadQuantity(wanted);
     const auto t = TextQuantity(shown);
     if (!a || !t || std::abs(a->number - t->number) > 1e-9) return false;
-    return a->unit == t->unit || a->unit.isEmpty() || (t->unit.isEmpty() && IsUnit(a->unit));
+    return a->unit == t->unit || a->unit.empty() || (t->unit.empty() && IsUnit(a->unit));
 }
 
-int ChooseValue(const QString& arg, int min, int max, std::string_view what,
+int ChooseValue(std::string_view arg, int min, int max, std::string_view what,
                 const std::function<std::string(int)>& textOf) {
     const std::string range = std::to_string(min) + "-" + std::to_string(max);
     const std::string examples = " (value texts " + Quoted(textOf(min)) + " ... " + Quoted(textOf(max)) + ")";
-    const QString plain = Nfkc(arg).trimmed();
+    const std::string plain = text::Trimmed(Nfkc(arg));
     if (IsPlainNumber(plain)) {
-        bool ok = false;
-        const int n = plain.toInt(&ok, 10);
-        if (ok && n >= min && n <= max) return n;
+        const std::optional<int> n = ToInt(plain);
+        if (n && *n >= min && *n <= max) return *n;
         // The number may have been meant as the value a text shows.
         std::string hint;
-        const QString signedForm = QLatin1Char('+') + plain;
+        const std::string signedForm = "+" + plain;
         for (int v = min; v <= max && hint.empty(); ++v)
             if (NamesValueText(signedForm, textOf(v)))
                 hint = "; a plain number is the value itself: for the value text " + Quoted(textOf(v)) + " write " +
-                       Utf8(signedForm) + " or add its unit";
-        throw BadInput{"value " + Utf8(plain) + " for " + std::string(what) + " is out of range: expected " + range +
+                       signedForm + " or add its unit";
+        throw BadInput{"value " + plain + " for " + std::string(what) + " is out of range: expected " + range +
                        " or a value text" + examples + hint};
     }
     // The very text shown comes first: "10.00 Hz" is not also "10.00 Hs".
     std::vector<int> found;
-    const QString wanted = Compact(arg);
+    const std::string wanted = Compact(arg);
     for (int v = min; v <= max; ++v)
-        if (Compact(Q(textOf(v))) == wanted) found.push_back(v);
+        if (Compact(textOf(v)) == wanted) found.push_back(v);
     if (found.empty())
         for (int v = min; v <= max; ++v)
             if (NamesValueText(arg, textOf(v))) found.push_back(v);
     if (found.size() == 1) return found[0];
     if (found.empty())
-        throw BadInput{"unknown value " + Quoted(Utf8(arg)) + " for " + std::string(what) + ": expected " + range +
+        throw BadInput{"unknown value " + Quoted(arg) + " for " + std::string(what) + ": expected " + range +
                        " or a value text" + examples + " (see 'nolv-cli help values')"};
     std::string values;
     for (const int v : found) values += (values.empty() ? "" : ", ") + std::to_string(v);
-    throw BadInput{"value text " + Quoted(Utf8(arg)) + " for " + std::string(what) + " is shown by values " + values +
+    throw BadInput{"value text " + Quoted(arg) + " for " + std::string(what) + " is shown by values " + values +
                    "; give the number"};
 }
 
-int ChoosePart(const QString& arg) {
+int ChoosePart(std::string_view arg) {
     const auto n = Integer(arg);
     if (!n || *n < gs::kFirstPart || *n > gs::kLastPart)
-        throw BadInput{"part " + Quoted(Utf8(arg)) + " is no part: expected " + std::to_string(gs::kFirstPart) + "-" +
+        throw BadInput{"part " + Quoted(arg) + " is no part: expected " + std::to_string(gs::kFirstPart) + "-" +
                        std::to_string(gs::kLastPart)};
     return *n;
 }
 
-bool ChooseOnOff(const QString& arg) {
-    const std::string a = Utf8(FoldName(arg));
+bool ChooseOnOff(std::string_view arg) {
+    const std::string a = FoldName(arg);
     if (a == "on") return true;
     if (a == "off") return false;
-    throw BadInput{"unknown switch " + Quoted(Utf8(arg)) + ": expected on or off"};
+    throw BadInput{"unknown switch " + Quoted(arg) + ": expected on or off"};
 }
 
-int ChooseControl(const QString& arg) {
+int ChooseControl(std::string_view arg) {
     static const std::vector<std::string> kControls = {"1", "2"};
     return Choose(arg, kControls, "control", 1) + 1;
 }
 
-int ChooseType(const QString& arg, bool withThru) {
+int ChooseType(std::string_view arg, bool withThru) {
     return Choose(arg, TypeTexts(withThru ? 0 : 1), "type", withThru ? 0 : 1, "see 'nolv-cli types'") +
            (withThru ? 0 : 1);
 }
 
-int ChooseTypeWithParams(const QString& arg) {
+int ChooseTypeWithParams(std::string_view arg) {
     if (const auto n = Integer(arg); (n && *n == 0) || (!n && Choose(arg, TypeTexts(0), "type", 0) == 0))
         throw BadInput{"type " + std::string(tables::kTypes[0].text) +
                        " has no parameters: expected a type 1-64 (see 'nolv-cli types')"};
     return ChooseType(arg, false);
 }
 
-ChosenParam ChooseInsertionParam(int type, const QString& name, const QString& value) {
+ChosenParam ChooseInsertionParam(int type, std::string_view name, std::string_view value) {
     const auto rows = tables::ParamTable(type);
     const std::string typeText(tables::kTypes[static_cast<std::size_t>(type)].text);
     std::vector<std::string_view> texts;
@@ -331,7 +370,7 @@ ChosenParam ChooseInsertionParam(int type, const QString& name, const QString& v
     return {p, v};
 }
 
-tables::EffectType ChooseEffect(const QString& arg) {
+tables::EffectType ChooseEffect(std::string_view arg) {
     std::vector<std::string> names;
     for (const auto e : kEffects) names.emplace_back(tables::EffectCaption(e));
     return kEffects[static_cast<std::size_t>(Choose(arg, names, "effect"))];

@@ -13,8 +13,6 @@
 // window shows, with or without their unit and its spacing ("-12", "+5dB",
 // "400Hz", "4kHz", "10ms", "1.5:1", "HPF").
 
-#include <QString>
-
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,33 +26,33 @@
 namespace nolv::cli {
 
 // A name as it is compared: NFKC, case folded, without blanks, parentheses, + and #.
-QString FoldName(const QString& s);
+std::string FoldName(std::string_view s);
 // The same for words of the command line itself ("insertion", "on").
 std::string Fold(std::string_view s);
 // A whole number, also written with full-width digits.
-std::optional<int> Integer(const QString& arg);
+std::optional<int> Integer(std::string_view arg);
 
 // Position in `texts` of the argument: a number firstNumber.. or a name (see above).
 // `rest` says where to see a long list.
-int Choose(const QString& arg, std::span<const std::string> texts, std::string_view what, int firstNumber = 0,
+int Choose(std::string_view arg, std::span<const std::string> texts, std::string_view what, int firstNumber = 0,
            std::string_view rest = "");
-int Choose(const QString& arg, std::span<const std::string_view> texts, std::string_view what, int firstNumber = 0,
+int Choose(std::string_view arg, std::span<const std::string_view> texts, std::string_view what, int firstNumber = 0,
            std::string_view rest = "");
 
 // A value in min..max: a plain unsigned number as it is, anything else as the
 // one value whose text it is (see above).
-int ChooseValue(const QString& arg, int min, int max, std::string_view what,
+int ChooseValue(std::string_view arg, int min, int max, std::string_view what,
                 const std::function<std::string(int)>& textOf);
 // Whether `arg` (not a plain number) names the value text `text`.
-bool NamesValueText(const QString& arg, std::string_view text);
+bool NamesValueText(std::string_view arg, std::string_view text);
 
-int ChoosePart(const QString& arg);     // 1..16
-bool ChooseOnOff(const QString& arg);   // on / off
-int ChooseControl(const QString& arg);  // 1 / 2
+int ChoosePart(std::string_view arg);     // 1..16
+bool ChooseOnOff(std::string_view arg);   // on / off
+int ChooseControl(std::string_view arg);  // 1 / 2
 // A type 0..64 (withThru) or 1..64.
-int ChooseType(const QString& arg, bool withThru);
+int ChooseType(std::string_view arg, bool withThru);
 // Types 1..64; Thru has nothing to set, which is said as such.
-int ChooseTypeWithParams(const QString& arg);
+int ChooseTypeWithParams(std::string_view arg);
 
 // A parameter of insertion type `type` (1-64) by position or name, and its value,
 // as 'param' and 'setting' take them.
@@ -62,11 +60,11 @@ struct ChosenParam {
     int position;
     int value;
 };
-ChosenParam ChooseInsertionParam(int type, const QString& name, const QString& value);
+ChosenParam ChooseInsertionParam(int type, std::string_view name, std::string_view value);
 
 inline constexpr tables::EffectType kEffects[] = {tables::EffectType::Reverb, tables::EffectType::Chorus,
                                                   tables::EffectType::Delay, tables::EffectType::EQ};
-tables::EffectType ChooseEffect(const QString& arg);
+tables::EffectType ChooseEffect(std::string_view arg);
 
 // The text of 'nolv-cli help values'.
 std::string ValuesHelp();

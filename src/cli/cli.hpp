@@ -2,8 +2,6 @@
 // nolv-cli: the messages of the windows for scripts, a reference sheet of every
 // value, and a decoder for messages read back.
 
-#include <QStringList>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nolv::cli {
 
@@ -53,6 +52,6 @@ struct Io {
 // whatever the size: 'table' and 'decode' (whose findings go to standard error
 // as they are found). .syx and .mid files named with --syx and --mid are written
 // here, atomically, and --send sends here (waiting the gaps between messages).
-Outcome Run(const QStringList& args, const Io& io);
+Outcome Run(const std::vector<std::string>& args, const Io& io);
 
 }  // namespace nolv::cli

@@ -1,8 +1,15 @@
 #include "cli/commands.hpp"
 
 #include "cli/delivery.hpp"
+#include "cli/qt_part.hpp"
 
 namespace nolv::cli {
+
+// The commands that need MIDI ports are the Qt part's, loaded for them alone.
+Outcome RunPorts(const Invocation& inv) { return RunInQtPart("ports", inv); }
+Outcome RunRead(const Invocation& inv) { return RunInQtPart("read", inv); }
+Outcome RunMonitor(const Invocation& inv) { return RunInQtPart("monitor", inv); }
+Outcome RunPlay(const Invocation& inv) { return RunInQtPart("play", inv); }
 
 namespace {
 
@@ -194,9 +201,9 @@ const Command kCommands[] = {
 
 std::span<const Command> Commands() { return kCommands; }
 
-const Command* FindCommand(const QString& name) {
+const Command* FindCommand(std::string_view name) {
     for (const Command& c : kCommands)
-        if (Q(c.name) == name) return &c;
+        if (c.name == name) return &c;
     return nullptr;
 }
 

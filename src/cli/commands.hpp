@@ -2,8 +2,6 @@
 // The command table: each command's name, synopsis, help and handler, and what
 // it produces (which decides the options it takes).
 
-#include <QString>
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,7 +39,7 @@ struct Command {
 };
 
 std::span<const Command> Commands();
-const Command* FindCommand(const QString& name);
+const Command* FindCommand(std::string_view name);
 std::string CommandNames();  // "types, params, …"
 
 // The handlers, by the file they live in.
@@ -59,9 +57,9 @@ Outcome RunParams(const Invocation& inv);
 Outcome RunTable(const Invocation& inv);
 // decode_command.cpp
 Outcome RunDecode(const Invocation& inv);
-// ports.cpp
+// The commands that need MIDI ports run in the Qt part (cli/qt_part.hpp): qt/ports.cpp,
+// qt/module_commands.cpp, qt/play_command.cpp.
 Outcome RunPorts(const Invocation& inv);
-// module_commands.cpp
 Outcome RunRead(const Invocation& inv);
 Outcome RunMonitor(const Invocation& inv);
 // setting_commands.cpp
@@ -72,7 +70,6 @@ std::string SettingNamesHelp();
 Outcome RunSong(const Invocation& inv);
 // The messages of --setup SETUP or --preset NAME, in the module's order.
 std::vector<gs::Bytes> NewSetup(const Invocation& inv);
-// play_command.cpp
 Outcome RunPlay(const Invocation& inv);
 // A whole setting's rows as 'setting' prints them, each with what it sets (for --json).
 Rows SettingToRows(const effect_setting::Setting& s, std::uint8_t deviceId);

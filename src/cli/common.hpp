@@ -3,9 +3,6 @@
 // message command prints, standard output as the streaming commands write it, and
 // one command line as parsed.
 
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +27,9 @@ struct OutputFailure {
     std::string line;
 };
 
-inline std::string Utf8(const QString& s) { return s.toStdString(); }
-inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// The words of a command line, as given (UTF-8).
+using Args = std::vector<std::string>;
+
 inline std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // A text of the windows as the command line prints it: plain ASCII colons (the
@@ -57,9 +55,9 @@ using Rows = std::vector<Row>;
 // MIDI port; "-" puts a file's bytes on standard output instead of the lines.
 struct Delivery {
     bool json = false;
-    QString syxName;   // empty: none
-    QString midName;   // empty: none
-    QString portName;  // empty: none
+    std::string syxName;   // empty: none
+    std::string midName;   // empty: none
+    std::string portName;  // empty: none
     midi::MidFileOptions mid;
 };
 
@@ -91,23 +89,23 @@ private:
 
 // One command line, its options checked against the command.
 struct Invocation {
-    QStringList pos;  // the command and its arguments
+    Args pos;  // the command and its arguments
     std::uint8_t deviceId = 0x10;
     Delivery delivery;
-    std::optional<QString> type;   // decode --type
-    std::optional<QString> input;  // decode --syx FILE: raw bytes to read ("-": standard input)
+    std::optional<std::string> type;   // decode --type
+    std::optional<std::string> input;  // decode --syx FILE: raw bytes to read ("-": standard input)
     const Io* io = nullptr;
     Output* output = nullptr;               // standard output for 'table' and 'decode'
     bool reset = false;                     // setting: GS Reset first
     bool controllers = false;               // setting, preset: port A's mix as control changes
     bool asSetting = false;                 // decode, read --setting: the setting command line
-    QString inPort;                         // read, monitor: the MIDI input port --in names
+    std::string inPort;                     // read, monitor: the MIDI input port --in names
     int timeoutMs = 300;                    // read --timeout: how long each reply is waited for
     std::optional<long long> count;         // monitor --count: stop after this many messages
     std::optional<long long> secondsLimit;  // monitor --seconds: stop after this many seconds
-    std::optional<QString> songSetup;       // song apply --setup: a .syx, .mid or text file of the new setup
-    std::optional<QString> songPreset;      // song apply --preset: the preset of the new setup
-    std::optional<QString> songOutput;      // song apply -o: where the one song goes
+    std::optional<std::string> songSetup;   // song apply --setup: a .syx, .mid or text file of the new setup
+    std::optional<std::string> songPreset;  // song apply --preset: the preset of the new setup
+    std::optional<std::string> songOutput;  // song apply -o: where the one song goes
     bool inPlace = false;                   // song apply --in-place: every song written over itself
     bool dryRun = false;                    // song apply --dry-run: say what would change, write nothing
     bool insertBar = false;                 // song apply --insert-bar: one bar at the start where room is short
@@ -116,6 +114,6 @@ struct Invocation {
 };
 
 // Fails with the usage line unless the command has exactly `count` words.
-void ExpectArgs(const QStringList& pos, qsizetype count, std::string_view usage);
+void ExpectArgs(const Args& pos, std::size_t count, std::string_view usage);
 
 }  // namespace nolv::cli

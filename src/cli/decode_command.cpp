@@ -3,14 +3,12 @@
 // decoded in the same small memory: a .mid file is held whole (its tracks are
 // merged by time), but none of its events is kept.
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <array>
 
 #include "cli/choose.hpp"
 #include "cli/commands.hpp"
 #include "cli/delivery.hpp"
+#include "cli/files.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
@@ -45,27 +43,20 @@ Content ContentOf(std::string_view start, bool raw) {
     return Content::Text;
 }
 
-// The one argument of 'decode FILE' when it names a file rather than text.
-bool NamesFile(const QString& arg) {
-    const QFileInfo info(arg);
-    return info.exists() && !info.isDir();
-}
-
 // Standard input or a file, read a piece at a time.
 class Input {
 public:
-    Input(const Invocation& inv, const std::optional<QString>& path) : io_(*inv.io) {
-        if (!path || *path == QLatin1String("-")) {
+    Input(const Invocation& inv, const std::optional<std::string>& path) : io_(*inv.io) {
+        if (!path || *path == "-") {
             name_ = "standard input";
             if (const auto size = io_.stdinSize(); size && *size > kDecodeInputLimit) throw BadInput{LimitText()};
             return;
         }
-        name_ = Utf8(*path);
-        file_.setFileName(*path);
-        if (!file_.open(QIODevice::ReadOnly)) throw BadInput{"cannot read " + name_ + ": " + Utf8(file_.errorString())};
+        name_ = *path;
+        std::string error;
+        if (!file_.Open(*path, error)) throw BadInput{"cannot read " + name_ + ": " + error};
         // A file known to be too large is refused before anything is printed.
-        if (QFileInfo(file_).isFile() && static_cast<std::uint64_t>(file_.size()) > kDecodeInputLimit)
-            throw BadInput{LimitText()};
+        if (const auto size = file_.regularSize(); size && *size > kDecodeInputLimit) throw BadInput{LimitText()};
     }
 
     const std::string& name() const { return name_; }
@@ -74,8 +65,9 @@ public:
     std::string_view Next() {
         std::ptrdiff_t n = 0;
         if (file_.isOpen()) {
-            n = file_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
-            if (n < 0) throw BadInput{"cannot read " + name_ + ": " + Utf8(file_.errorString())};
+            std::string error;
+            n = file_.Read(buffer_.data(), buffer_.size(), error);
+            if (n < 0) throw BadInput{"cannot read " + name_ + ": " + error};
         } else {
             n = io_.readStdin(buffer_);
             if (n < 0) throw BadInput{"cannot read standard input"};
@@ -88,14 +80,14 @@ public:
     // `first` and everything after it, whole (a .mid file's tracks are merged by time).
     std::string Rest(std::string_view first) {
         std::string all;
-        if (file_.isOpen() && QFileInfo(file_).isFile()) all.reserve(static_cast<std::size_t>(file_.size()));
+        if (const auto size = file_.regularSize()) all.reserve(static_cast<std::size_t>(*size));
         for (std::string_view piece = first; !piece.empty(); piece = Next()) all += piece;
         return all;
     }
 
 private:
     const Io& io_;
-    QFile file_;
+    InFile file_;
     std::string name_;
     std::array<char, 64 * 1024> buffer_{};
     std::uint64_t total_ = 0;
@@ -105,13 +97,13 @@ private:
 // argument that names a file (told by its content), standard input or the
 // arguments (text).
 struct Source {
-    std::optional<QString> path;
+    std::optional<std::string> path;
     bool raw = false;       // --syx: raw bytes unless a .mid file
     bool fromArgs = false;  // the arguments are the text
 };
 
 Source SourceOf(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     if (inv.input) {
         if (pos.size() > 1) throw BadInput{"decode reads either --syx FILE or MESSAGE arguments, not both"};
         return {inv.input, true, false};
@@ -145,8 +137,8 @@ Outcome RunDecodeSetting(const Invocation& inv) {
         decode::StreamDecoder::Form::Text, std::nullopt, [&](decode::DecodedRow&& d) { pieces.Add(d.bytes, add); },
         [](decode::Finding&&) {});
     if (source.fromArgs) {
-        for (qsizetype i = 1; i < inv.pos.size(); ++i) {
-            text.Feed(Utf8(inv.pos[i]));
+        for (std::size_t i = 1; i < inv.pos.size(); ++i) {
+            text.Feed(inv.pos[i]);
             text.Feed("\n");
         }
         text.Finish();
@@ -177,13 +169,13 @@ Outcome RunDecodeSetting(const Invocation& inv) {
 
 Outcome RunDecode(const Invocation& inv) {
     if (inv.asSetting) return RunDecodeSetting(inv);
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     const Delivery& delivery = inv.delivery;
     std::optional<int> type;
     if (inv.type) type = ChooseType(*inv.type, true);
     const Source source = SourceOf(inv);
     // What is looked up or refused comes before the first line is printed.
-    const std::optional<midi::PortInfo> port = ChosenPort(delivery);
+    const PortHandle port = ChosenPort(delivery);
     std::optional<Input> input;
     if (!source.fromArgs) input.emplace(inv, source.path);
     std::string_view piece = input ? input->Next() : std::string_view();
@@ -193,7 +185,7 @@ Outcome RunDecode(const Invocation& inv) {
     // the lines wait until they have gone out, so that a failed send or write
     // leaves standard output empty; they are made again from the kept messages,
     // decoded as before. Otherwise every line goes out as soon as it is known.
-    const bool keep = !delivery.midName.isEmpty() || port;
+    const bool keep = !delivery.midName.empty() || port;
     Output& out = *inv.output;
     std::size_t rows = 0;
     std::size_t findings = 0;
@@ -231,8 +223,8 @@ Outcome RunDecode(const Invocation& inv) {
     const auto stopped = [&] { return Outcome{kExitOutputFailed, {}, {}}; };
     try {
         if (!input) {
-            for (qsizetype i = 1; i < pos.size() && out.ok(); ++i) {
-                decoder.Feed(Utf8(pos[i]));
+            for (std::size_t i = 1; i < pos.size() && out.ok(); ++i) {
+                decoder.Feed(pos[i]);
                 decoder.Feed("\n");
             }
         } else if (content == Content::Midi) {

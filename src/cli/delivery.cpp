@@ -1,14 +1,8 @@
 #include "cli/delivery.hpp"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-
 #include <filesystem>
 #include <stdexcept>
 
-#include "cli/ports.hpp"
 #include "core/decode/decode.hpp"
 #include "core/io/atomic_file.hpp"
 #include "midi/file_forms.hpp"
@@ -17,7 +11,13 @@ namespace nolv::cli {
 
 namespace {
 
-QJsonValue Text(const std::string& s, bool present) { return present ? QJsonValue(Q(Plain(s))) : QJsonValue(); }
+// A text of the windows as JSON, or null where it is not there.
+void AppendText(std::string& out, const std::string& s, bool present) {
+    if (present)
+        AppendJsonString(out, Plain(s));
+    else
+        out += "null";
+}
 
 }  // namespace
 
@@ -74,32 +74,81 @@ std::string Lines(const Rows& rows) {
     return out;
 }
 
+void AppendJsonString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && c != '"' && c != '\\') {
+            out += c;
+            continue;
+        }
+        out += '\\';
+        switch (c) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '\b': out += 'b'; break;
+        case '\f': out += 'f'; break;
+        case '\n': out += 'n'; break;
+        case '\r': out += 'r'; break;
+        case '\t': out += 't'; break;
+        default:
+            out += "u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    out += '"';
+}
+
+// The keys in the order compact JSON objects have always had here: sorted.
 std::string JsonObject(const Row& r, std::string_view time) {
     const gs::ByteView all(r.bytes);
     const gs::ByteView shown = r.bytes.size() > decode::kShownBytes ? all.first(decode::kShownStart) : all;
-    QJsonArray bytes;
-    for (const std::uint8_t b : shown) bytes.append(int(b));
-    std::string message;
-    decode::AppendShownMessage(message, all);
-    QJsonObject o{{QStringLiteral("description"), Q(Plain(r.description))},
-                  {QStringLiteral("message"), Q(message)},
-                  {QStringLiteral("valueText"), Q(Plain(r.valueText))},
-                  {QStringLiteral("bytes"), bytes},
-                  {QStringLiteral("length"), qint64(r.bytes.size())}};
     const messages::Setting* s = r.setting ? &*r.setting : nullptr;
     const bool invalid = r.valid && !*r.valid;
-    o.insert(QStringLiteral("kind"), invalid ? QJsonValue(QStringLiteral("invalid"))
-                                     : s     ? QJsonValue(Q(messages::SettingKindName(s->kind)))
-                                             : QJsonValue());
-    o.insert(QStringLiteral("type"), s ? Text(s->type, !s->type.empty()) : QJsonValue());
-    o.insert(QStringLiteral("parameter"), s ? Text(s->parameter, !s->parameter.empty()) : QJsonValue());
-    o.insert(QStringLiteral("value"), s && s->value ? QJsonValue(*s->value) : QJsonValue());
-    o.insert(QStringLiteral("text"), s ? Text(s->text, !s->text.empty()) : QJsonValue());
-    o.insert(QStringLiteral("address"), s && s->address ? QJsonValue(Q(gs::HexText(*s->address))) : QJsonValue());
-    if (r.valid) o.insert(QStringLiteral("valid"), *r.valid);
-    if (r.line > 0) o.insert(QStringLiteral("line"), r.line);
-    if (!time.empty()) o.insert(QStringLiteral("time"), Q(time));
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+    std::string o = "{\"address\":";
+    if (s && s->address)
+        AppendJsonString(o, gs::HexText(*s->address));
+    else
+        o += "null";
+    o += ",\"bytes\":[";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) o += ',';
+        o += std::to_string(shown[i]);
+    }
+    o += "],\"description\":";
+    AppendJsonString(o, Plain(r.description));
+    o += ",\"kind\":";
+    if (invalid)
+        o += "\"invalid\"";
+    else if (s)
+        AppendJsonString(o, messages::SettingKindName(s->kind));
+    else
+        o += "null";
+    o += ",\"length\":" + std::to_string(r.bytes.size());
+    if (r.line > 0) o += ",\"line\":" + std::to_string(r.line);
+    o += ",\"message\":";
+    std::string message;
+    decode::AppendShownMessage(message, all);
+    AppendJsonString(o, message);
+    o += ",\"parameter\":";
+    AppendText(o, s ? s->parameter : std::string(), s && !s->parameter.empty());
+    o += ",\"text\":";
+    AppendText(o, s ? s->text : std::string(), s && !s->text.empty());
+    if (!time.empty()) {
+        o += ",\"time\":";
+        AppendJsonString(o, time);
+    }
+    o += ",\"type\":";
+    AppendText(o, s ? s->type : std::string(), s && !s->type.empty());
+    if (r.valid) o += std::string(",\"valid\":") + (*r.valid ? "true" : "false");
+    o += ",\"value\":";
+    o += s && s->value ? std::to_string(*s->value) : std::string("null");
+    o += ",\"valueText\":";
+    AppendJsonString(o, Plain(r.valueText));
+    o += '}';
+    return o;
 }
 
 std::string Json(const Rows& rows) {
@@ -111,31 +160,36 @@ std::string Json(const Rows& rows) {
     return out + "]\n";
 }
 
-std::optional<midi::PortInfo> ChosenPort(const Delivery& d) {
-    if (d.portName.isEmpty()) return std::nullopt;
+PortHandle ChosenPort(const Delivery& d) {
+    if (d.portName.empty()) return nullptr;
+    const QtPart* qt = LoadQtPart();
+    if (!qt)
+        throw OutputFailure{"nolv-cli: cannot look up MIDI port " + Quoted(d.portName) +
+                            ": MIDI support could not be loaded (" + QtPartProblem() + ")\n"};
     // An unknown port is bad input; a MIDI system that does not answer is a failed output.
-    PortLookup found = LookUpPort(d.portName);
-    if (!found.port) throw OutputFailure{std::move(found.failure)};
-    return found.port;
+    Failure failure;
+    PortHandle port = qt->lookUpPort(d.portName, failure);
+    Rethrow(failure);
+    return port;
 }
 
 std::optional<std::string> DeliverMessages(const std::vector<gs::Bytes>& messages, const Delivery& d,
-                                           const std::optional<midi::PortInfo>& port, std::string& standardOutput) {
-    const auto write = [&](const QString& name, const gs::Bytes& bytes) -> std::optional<std::string> {
-        if (name == QLatin1String("-")) {
+                                           const PortHandle& port, std::string& standardOutput) {
+    const auto write = [&](const std::string& name, const gs::Bytes& bytes) -> std::optional<std::string> {
+        if (name == "-") {
             standardOutput.assign(bytes.begin(), bytes.end());
             return std::nullopt;
         }
-        const auto written = io::WriteFileAtomically(std::filesystem::path(Utf8(name)), bytes);
+        const auto written = io::WriteFileAtomically(std::filesystem::path(name), bytes);
         if (written.ok()) return std::nullopt;
-        return "nolv-cli: cannot write " + Utf8(name) + ": " + written.error + '\n';
+        return "nolv-cli: cannot write " + name + ": " + written.error + '\n';
     };
-    if (!d.syxName.isEmpty())
+    if (!d.syxName.empty())
         if (auto failed = write(d.syxName, midi::FileBytes(midi::FileForm::Syx, messages))) return failed;
-    if (!d.midName.isEmpty())
+    if (!d.midName.empty())
         if (auto failed = write(d.midName, midi::FileBytes(midi::FileForm::Mid, messages, {}, d.mid))) return failed;
     if (port)
-        if (auto failed = SendAll(*port, messages)) return failed;
+        if (auto failed = LoadQtPart()->sendAll(port.get(), messages)) return failed;
     return std::nullopt;
 }
 
@@ -143,7 +197,7 @@ Outcome Deliver(const Rows& rows, const Delivery& d, int status) {
     std::vector<gs::Bytes> messages;
     messages.reserve(rows.size());
     for (const Row& r : rows) messages.push_back(r.bytes);
-    if (!d.midName.isEmpty()) {
+    if (!d.midName.empty()) {
         // Checked before anything is written, as an unknown port is.
         try {
             (void)midi::StandardMidiFileBytes(messages, {}, d.mid);
@@ -151,10 +205,10 @@ Outcome Deliver(const Rows& rows, const Delivery& d, int status) {
             throw BadInput{std::string("cannot make a .mid file: ") + e.what()};
         }
     }
-    const std::optional<midi::PortInfo> port = ChosenPort(d);
+    const PortHandle port = ChosenPort(d);
     std::string fileBytes;
     if (auto failed = DeliverMessages(messages, d, port, fileBytes)) return {kExitOutputFailed, {}, *failed};
-    if (d.syxName == QLatin1String("-") || d.midName == QLatin1String("-")) return {status, std::move(fileBytes), {}};
+    if (d.syxName == "-" || d.midName == "-") return {status, std::move(fileBytes), {}};
     return {status, d.json ? Json(rows) : Lines(rows), {}};
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/common.hpp"
-#include "midi/midi_output.hpp"
+#include "cli/qt_part.hpp"
 
 namespace nolv::cli {
 
@@ -22,9 +22,9 @@ Outcome Deliver(const Rows& rows, const Delivery& delivery, int status);
 // it is unknown), and the files and the sending once every message is known. The
 // failure line (status 3), or nothing; a file named "-" leaves its bytes in
 // `standardOutput`.
-std::optional<midi::PortInfo> ChosenPort(const Delivery& delivery);
+PortHandle ChosenPort(const Delivery& delivery);
 std::optional<std::string> DeliverMessages(const std::vector<gs::Bytes>& messages, const Delivery& delivery,
-                                           const std::optional<midi::PortInfo>& port, std::string& standardOutput);
+                                           const PortHandle& port, std::string& standardOutput);
 
 // "description TAB message [TAB value text]" per row; a message longer than a
 // screen's worth is shown by its start and its length.
@@ -35,5 +35,9 @@ std::string Lines(const Rows& rows);
 // not apply); decode adds valid, and line for text; monitor the time it arrived.
 std::string JsonObject(const Row& row, std::string_view time = {});
 std::string Json(const Rows& rows);
+
+// JSON text: a string with its quotes, as compact JSON writes it (UTF-8 as it is;
+// quotes, backslashes and control characters escaped).
+void AppendJsonString(std::string& out, std::string_view s);
 
 }  // namespace nolv::cli

@@ -1,8 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCoreApplication>
-
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,7 +11,6 @@
 #include <new>
 
 #include "cli/cli.hpp"
-#include "version/version.hpp"
 
 namespace {
 
@@ -50,18 +48,6 @@ void WriteOwnError(std::string_view line) { (void)WriteFd(gOwnStderr, line); }
     WriteOwnError(what);
     WriteOwnError("\n");
     std::abort();
-}
-
-QtMessageHandler gQtHandler = nullptr;
-
-// Qt's own fatal errors are the program's too; its warnings are library chatter.
-void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) {
-        WriteOwnError("nolv-cli: stopped: ");
-        WriteOwnError(message.toLocal8Bit().toStdString());
-        WriteOwnError("\n");
-    }
-    if (gQtHandler) gQtHandler(type, context, message);
 }
 
 // Standard error carries only this program's own lines. Libraries it calls into
@@ -128,12 +114,7 @@ int main(int argc, char* argv[]) {
     // it (see DieOfClosedPipe), not a death in the middle of a file or a send.
     std::signal(SIGPIPE, SIG_IGN);
     std::set_terminate(Terminate);
-    gQtHandler = qInstallMessageHandler(QtMessage);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("nolv-cli"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(nolv::version::kShown));
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
 
     int stdoutError = 0;
     nolv::cli::Io io;

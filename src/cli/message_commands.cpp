@@ -37,7 +37,7 @@ Rows AssignRows(const Invocation& inv) {
 }
 
 Rows ParamRows(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     ExpectArgs(pos, 4, "param TYPE PARAMETER VALUE");
     const int type = ChooseTypeWithParams(pos[1]);
     const ChosenParam chosen = ChooseInsertionParam(type, pos[2], pos[3]);
@@ -45,11 +45,11 @@ Rows ParamRows(const Invocation& inv) {
 }
 
 Rows SysRows(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     const std::string usage = "sys macro EFFECT MACRO | sys param EFFECT PARAMETER VALUE";
-    const std::string kind = pos.size() > 1 ? Fold(Utf8(pos[1])) : std::string();
+    const std::string kind = pos.size() > 1 ? Fold(pos[1]) : std::string();
     if (kind != "macro" && kind != "param")
-        throw BadInput{(pos.size() > 1 ? "unknown sys entry " + Quoted(Utf8(pos[1])) + ": expected macro or param"
+        throw BadInput{(pos.size() > 1 ? "unknown sys entry " + Quoted(pos[1]) + ": expected macro or param"
                                        : std::string("missing arguments")) +
                        ": usage: nolv-cli " + usage};
     if (kind == "macro") {
@@ -76,9 +76,9 @@ Rows SysRows(const Invocation& inv) {
 }
 
 Rows SubRows(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     const std::string usage = "sub send TARGET LEVEL | sub source 1|2 SOURCE | sub depth 1|2 DEPTH | sub eq on|off";
-    const std::string what = pos.size() > 1 ? Fold(Utf8(pos[1])) : std::string();
+    const std::string what = pos.size() > 1 ? Fold(pos[1]) : std::string();
     if (what == "send") {
         ExpectArgs(pos, 4, "sub send TARGET LEVEL");
         const int target = Choose(pos[2], std::span(tables::kSendTargets), "send target");
@@ -103,9 +103,8 @@ Rows SubRows(const Invocation& inv) {
         ExpectArgs(pos, 3, "sub eq on|off");
         return {FromSheet(messages::SendEqRow(ChooseOnOff(pos[2]), inv.deviceId), true)};
     }
-    throw BadInput{(pos.size() > 1
-                        ? "unknown sub setting " + Quoted(Utf8(pos[1])) + ": expected send, source, depth or eq"
-                        : std::string("missing arguments")) +
+    throw BadInput{(pos.size() > 1 ? "unknown sub setting " + Quoted(pos[1]) + ": expected send, source, depth or eq"
+                                   : std::string("missing arguments")) +
                    ": usage: nolv-cli " + usage};
 }
 

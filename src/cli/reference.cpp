@@ -185,12 +185,12 @@ Outcome RunParams(const Invocation& inv) {
 
 Outcome RunTable(const Invocation& inv) {
     ExpectArgs(inv.pos, 2, "table insertion|system|sub|part");
-    const std::string which = Fold(Utf8(inv.pos[1]));
+    const std::string which = Fold(inv.pos[1]);
     if (which == "insertion") return InsertionTable(*inv.output, inv.deviceId);
     if (which == "system") return SystemTable(*inv.output, inv.deviceId);
     if (which == "sub") return SubTable(*inv.output, inv.deviceId);
     if (which == "part") return PartTable(*inv.output, inv.deviceId);
-    throw BadInput{"unknown table " + Quoted(Utf8(inv.pos[1])) + ": expected insertion, system, sub or part"};
+    throw BadInput{"unknown table " + Quoted(inv.pos[1]) + ": expected insertion, system, sub or part"};
 }
 
 }  // namespace nolv::cli

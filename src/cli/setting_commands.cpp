@@ -1,13 +1,10 @@
 // setting and preset: a whole effect setting from the command line, and named
 // settings kept as .syx files.
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "cli/choose.hpp"
 #include "cli/commands.hpp"
 #include "cli/delivery.hpp"
+#include "cli/text.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
@@ -22,24 +19,24 @@ namespace es = effect_setting;
 
 namespace {
 
-void SetInsertionParam(es::Setting& s, const QString& name, const QString& value) {
+void SetInsertionParam(es::Setting& s, const std::string& name, const std::string& value) {
     const int type = *s.type();
     if (tables::ParamTable(type).empty())
         throw BadInput{"type " + std::string(tables::kTypes[static_cast<std::size_t>(type)].text) +
-                       " has no parameters: unknown name " + Quoted(Utf8(name))};
+                       " has no parameters: unknown name " + Quoted(name)};
     const ChosenParam chosen = ChooseInsertionParam(type, name, value);
     s.SetParam(chosen.position, chosen.value);
 }
 
 // The words a pan is also given by besides its texts (Rnd, L63 … C … R63).
-std::optional<int> PanWord(const QString& value) {
-    const std::string word = Fold(Utf8(value));
+std::optional<int> PanWord(const std::string& value) {
+    const std::string word = Fold(value);
     if (word == "random") return tables::kPanRandom;
     if (word == "center" || word == "centre") return tables::kPanCentre;
     return std::nullopt;
 }
 
-void SetField(es::Setting& s, const es::Field& f, const QString& value) {
+void SetField(es::Setting& s, const es::Field& f, const std::string& value) {
     using K = es::Field::Kind;
     const std::string what = Quoted(f.name);
     int v = 0;
@@ -60,23 +57,23 @@ void SetField(es::Setting& s, const es::Field& f, const QString& value) {
 }
 
 // TYPE [NAME=VALUE]... as 'setting' takes them.
-es::Setting ParseSetting(const QStringList& args, bool reset, std::string_view usage) {
-    if (args.isEmpty()) throw BadInput{"missing arguments: usage: nolv-cli " + std::string(usage)};
+es::Setting ParseSetting(std::span<const std::string> args, bool reset, std::string_view usage) {
+    if (args.empty()) throw BadInput{"missing arguments: usage: nolv-cli " + std::string(usage)};
     es::Setting s;
     s.SetGsReset(reset);
-    if (args[0] != QLatin1String("-")) s.SetType(ChooseType(args[0], true));
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const qsizetype eq = args[i].indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            throw BadInput{"expected NAME=VALUE, got " + Quoted(Utf8(args[i])) + " (see 'nolv-cli help setting')"};
-        const QString name = args[i].left(eq).trimmed();
-        const QString value = args[i].mid(eq + 1).trimmed();
-        if (const es::Field* f = es::FindField(Utf8(name))) {
+    if (args[0] != "-") s.SetType(ChooseType(args[0], true));
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::size_t eq = args[i].find('=');
+        if (eq == 0 || eq == std::string::npos)
+            throw BadInput{"expected NAME=VALUE, got " + Quoted(args[i]) + " (see 'nolv-cli help setting')"};
+        const std::string name = text::Trimmed(std::string_view(args[i]).substr(0, eq));
+        const std::string value = text::Trimmed(std::string_view(args[i]).substr(eq + 1));
+        if (const es::Field* f = es::FindField(name)) {
             SetField(s, *f, value);
         } else if (s.type()) {
             SetInsertionParam(s, name, value);
         } else {
-            throw BadInput{"unknown name " + Quoted(Utf8(name)) +
+            throw BadInput{"unknown name " + Quoted(name) +
                            ": no insertion type is given and it is none of "
                            "the fixed names (see 'nolv-cli help setting')"};
         }
@@ -92,7 +89,7 @@ std::filesystem::path PresetFolder() {
 
 void RefuseDelivery(const Invocation& inv, std::string_view what) {
     const Delivery& d = inv.delivery;
-    if (!d.syxName.isEmpty() || !d.midName.isEmpty() || !d.portName.isEmpty() || inv.reset)
+    if (!d.syxName.empty() || !d.midName.empty() || !d.portName.empty() || inv.reset)
         throw BadInput{"--syx, --mid, --send and --reset do not apply to '" + std::string(what) + "'"};
 }
 
@@ -153,50 +150,54 @@ std::string SettingNamesHelp() {
 }
 
 Outcome RunSetting(const Invocation& inv) {
-    const QStringList args = inv.pos.mid(1);
-    const es::Setting s = ParseSetting(args, inv.reset, "setting TYPE [NAME=VALUE]...");
+    const es::Setting s = ParseSetting(std::span(inv.pos).subspan(1), inv.reset, "setting TYPE [NAME=VALUE]...");
     if (s.empty()) throw BadInput{"the setting sets nothing: give a type or NAME=VALUE"};
     return DeliverSetting(inv, SettingToRows(s, inv.deviceId));
 }
 
 Outcome RunPreset(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
+    const Args& pos = inv.pos;
     const std::string usage = "preset list | preset show NAME | preset save NAME TYPE [NAME=VALUE]...";
-    const std::string what = pos.size() > 1 ? Fold(Utf8(pos[1])) : std::string();
+    const std::string what = pos.size() > 1 ? Fold(pos[1]) : std::string();
     if (what == "list") {
         ExpectArgs(pos, 2, "preset list");
         RefuseDelivery(inv, "preset list");
         const auto presets = es::ListPresets(PresetFolder());
         std::string out;
-        QJsonArray array;
+        std::string array = "[";
         for (const es::PresetEntry& p : presets) {
             out += p.name + (p.problem.empty() ? "" : "\t" + p.problem) + '\n';
-            QJsonObject o{{QStringLiteral("name"), Q(p.name)}};
-            if (!p.problem.empty()) o.insert(QStringLiteral("problem"), Q(p.problem));
-            array.append(o);
+            array += array.size() > 1 ? ",{\"name\":" : "{\"name\":";
+            AppendJsonString(array, p.name);
+            if (!p.problem.empty()) {
+                array += ",\"problem\":";
+                AppendJsonString(array, p.problem);
+            }
+            array += '}';
         }
-        if (inv.delivery.json) out = QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString() + '\n';
+        if (inv.delivery.json) out = array + "]\n";
         return {kExitOk, out, {}};
     }
     if (what == "show") {
         ExpectArgs(pos, 3, "preset show NAME");
         if (inv.reset) throw BadInput{"--reset does not apply to 'preset show': the preset says whether it resets"};
-        const es::LoadedPreset loaded = es::LoadPreset(PresetFolder(), Utf8(pos[2]));
-        if (!loaded.error.empty()) throw BadInput{"preset " + Quoted(Utf8(pos[2])) + ": " + loaded.error};
+        const es::LoadedPreset loaded = es::LoadPreset(PresetFolder(), pos[2]);
+        if (!loaded.error.empty()) throw BadInput{"preset " + Quoted(pos[2]) + ": " + loaded.error};
         return DeliverSetting(inv, SettingToRows(loaded.read.setting, inv.deviceId));
     }
     if (what == "save") {
         if (pos.size() < 4) throw BadInput{"missing arguments: usage: nolv-cli preset save NAME TYPE [NAME=VALUE]..."};
-        const std::string name = Utf8(pos[2]);
+        const std::string name = pos[2];
         if (const std::string problem = es::PresetNameProblem(name); !problem.empty())
             throw BadInput{"preset name " + Quoted(name) + ": " + problem};
-        const es::Setting s = ParseSetting(pos.mid(3), inv.reset, "preset save NAME TYPE [NAME=VALUE]...");
+        const es::Setting s =
+            ParseSetting(std::span(pos).subspan(3), inv.reset, "preset save NAME TYPE [NAME=VALUE]...");
         if (s.empty()) throw BadInput{"the setting sets nothing: give a type or NAME=VALUE"};
         if (const std::string error = es::SavePreset(PresetFolder(), name, s, inv.deviceId); !error.empty())
             return {kExitOutputFailed, {}, "nolv-cli: cannot save preset " + Quoted(name) + ": " + error + '\n'};
         return DeliverSetting(inv, SettingToRows(s, inv.deviceId));
     }
-    throw BadInput{(pos.size() > 1 ? "unknown preset command " + Quoted(Utf8(pos[1])) + ": expected list, show or save"
+    throw BadInput{(pos.size() > 1 ? "unknown preset command " + Quoted(pos[1]) + ": expected list, show or save"
                                    : std::string("missing arguments")) +
                    ": usage: nolv-cli " + usage};
 }

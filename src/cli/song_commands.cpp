@@ -1,8 +1,7 @@
 // song: a song's effect setup shown, or replaced in place in many songs at once.
 
-#include <QFile>
-
 #include "cli/commands.hpp"
+#include "cli/files.hpp"
 #include "core/decode/decode.hpp"
 #include "core/decode/sysex_check.hpp"
 #include "core/effect_setting/fields.hpp"
@@ -49,12 +48,12 @@ void RefuseApplyOptions(const Invocation& inv) {
         throw BadInput{"--setup, --preset, -o, --in-place, --dry-run and --insert-bar are for 'song apply'"};
 }
 
-Outcome Show(const Invocation& inv, const QStringList& files) {
+Outcome Show(const Invocation& inv, std::span<const std::string> files) {
     RefuseApplyOptions(inv);
     Outcome outcome;
-    for (const QString& file : files) {
-        const std::string name = Utf8(file);
-        const midi::Song song = midi::ReadSongFile(file.toStdString());
+    for (const std::string& file : files) {
+        const std::string& name = file;
+        const midi::Song song = midi::ReadSongFile(file);
         if (!song.ok()) {
             outcome.err += "nolv-cli: " + name + ": cannot read: " + song.error() + '\n';
             outcome.status = kExitInvalidMessages;
@@ -76,28 +75,34 @@ std::vector<gs::Bytes> NewSetup(const Invocation& inv) {
     if (inv.songPreset) {
         const auto folder = es::DefaultPresetFolder();
         if (folder.empty()) throw BadInput{"no folder for presets: neither XDG_DATA_HOME nor HOME is set"};
-        es::LoadedPreset loaded = es::LoadPreset(folder, Utf8(*inv.songPreset));
-        if (!loaded.error.empty()) throw BadInput{"preset " + Quoted(Utf8(*inv.songPreset)) + ": " + loaded.error};
+        es::LoadedPreset loaded = es::LoadPreset(folder, *inv.songPreset);
+        if (!loaded.error.empty()) throw BadInput{"preset " + Quoted(*inv.songPreset) + ": " + loaded.error};
         read = std::move(loaded.read);
-        source = "preset " + Quoted(Utf8(*inv.songPreset));
+        source = "preset " + Quoted(*inv.songPreset);
     } else {
-        source = Utf8(*inv.songSetup);
-        QFile file(*inv.songSetup);
-        if (!file.open(QIODevice::ReadOnly)) throw BadInput{"cannot read " + source + ": " + Utf8(file.errorString())};
-        if (file.size() > static_cast<qint64>(midi::kMaxSongBytes))
+        source = *inv.songSetup;
+        InFile file;
+        std::string error;
+        if (!file.Open(source, error)) throw BadInput{"cannot read " + source + ": " + error};
+        if (file.regularSize().value_or(0) > midi::kMaxSongBytes)
             throw BadInput{"cannot read " + source + ": it is larger than a setup or song can be"};
-        const QByteArray all = file.readAll();
-        const gs::ByteView bytes(reinterpret_cast<const std::uint8_t*>(all.constData()), std::size_t(all.size()));
+        std::string all;
+        char buffer[64 * 1024];
+        for (long n; (n = file.Read(buffer, sizeof buffer, error)) != 0;) {
+            if (n < 0) throw BadInput{"cannot read " + source + ": " + error};
+            all.append(buffer, static_cast<std::size_t>(n));
+        }
+        const gs::ByteView bytes(reinterpret_cast<const std::uint8_t*>(all.data()), all.size());
         std::vector<gs::Bytes> messages;
         if (midi::IsMidiFile(bytes)) {
             // A setup .mid or another song: its setup before the first note.
             const midi::Song song = midi::Song::Read(gs::Bytes(bytes.begin(), bytes.end()));
             if (!song.ok()) throw BadInput{"cannot read " + source + ": " + song.error()};
             messages = song.setupMessages();
-        } else if (!all.isEmpty() && static_cast<std::uint8_t>(all.front()) == 0xF0) {
+        } else if (!all.empty() && static_cast<std::uint8_t>(all.front()) == 0xF0) {
             messages = decode::SplitMessages(bytes);
         } else {
-            messages = decode::MessagesInText(all.toStdString());
+            messages = decode::MessagesInText(all);
         }
         read = es::ReadMessages(messages);
         for (const es::Unused& u : read.unused)
@@ -122,7 +127,7 @@ std::string AppliedText(const midi::Song& song, const midi::SongEdited& edited, 
     return text;
 }
 
-Outcome Apply(const Invocation& inv, const QStringList& files) {
+Outcome Apply(const Invocation& inv, std::span<const std::string> files) {
     if (!inv.songSetup == !inv.songPreset) throw BadInput{"'song apply' needs --setup SETUP or --preset NAME (one)"};
     if (inv.songOutput && inv.inPlace) throw BadInput{"-o and --in-place: choose one"};
     if (!inv.songOutput && !inv.inPlace && !inv.dryRun)
@@ -131,8 +136,8 @@ Outcome Apply(const Invocation& inv, const QStringList& files) {
     const std::vector<gs::Bytes> setup = NewSetup(inv);
 
     Outcome outcome;
-    for (const QString& file : files) {
-        const std::string name = Utf8(file);
+    for (const std::string& file : files) {
+        const std::string& name = file;
         const auto fail = [&](const std::string& why) {
             outcome.err += "nolv-cli: " + name + ": " + why + '\n';
             outcome.status = kExitInvalidMessages;
@@ -156,7 +161,7 @@ Outcome Apply(const Invocation& inv, const QStringList& files) {
             out = std::move(edited.bytes);
             return {};
         };
-        const std::filesystem::path path = file.toStdString();
+        const std::filesystem::path path = file;
         io::WriteResult written;
         std::string refused;
         if (inv.inPlace && !inv.dryRun) {
@@ -175,15 +180,15 @@ Outcome Apply(const Invocation& inv, const QStringList& files) {
                 outcome.out += name + ": would write " + line + '\n';
                 continue;
             }
-            if (refused.empty()) written = io::WriteFileAtomically(inv.songOutput->toStdString(), out);
+            if (refused.empty()) written = io::WriteFileAtomically(*inv.songOutput, out);
         }
         if (!refused.empty()) {
             fail(refused);
         } else if (!written.ok()) {
-            fail("cannot write " + Utf8(inv.songOutput.value_or(file)) + ": " + written.error);
+            fail("cannot write " + inv.songOutput.value_or(file) + ": " + written.error);
         } else {
             outcome.out +=
-                name + (inv.songOutput ? " -> " + Utf8(*inv.songOutput) : std::string()) + ": wrote " + line + '\n';
+                name + (inv.songOutput ? " -> " + *inv.songOutput : std::string()) + ": wrote " + line + '\n';
         }
     }
     return outcome;
@@ -192,15 +197,16 @@ Outcome Apply(const Invocation& inv, const QStringList& files) {
 }  // namespace
 
 Outcome RunSong(const Invocation& inv) {
-    const QStringList& pos = inv.pos;
-    const QString what = pos.size() > 1 ? pos[1] : QString();
-    const QStringList files = pos.mid(2);
-    if ((what != QLatin1String("show") && what != QLatin1String("apply")) || files.isEmpty())
-        throw BadInput{(what.isEmpty() || what == QLatin1String("show") || what == QLatin1String("apply")
+    const Args& pos = inv.pos;
+    const std::string what = pos.size() > 1 ? pos[1] : std::string();
+    const std::span<const std::string> files =
+        pos.size() > 2 ? std::span(pos).subspan(2) : std::span<const std::string>();
+    if ((what != "show" && what != "apply") || files.empty())
+        throw BadInput{(what.empty() || what == "show" || what == "apply"
                             ? std::string("missing arguments")
-                            : "unknown song command " + Quoted(Utf8(what)) + ": expected show or apply") +
+                            : "unknown song command " + Quoted(what) + ": expected show or apply") +
                        ": usage: nolv-cli " + std::string(kUsage)};
-    return what == QLatin1String("show") ? Show(inv, files) : Apply(inv, files);
+    return what == "show" ? Show(inv, files) : Apply(inv, files);
 }
 
 }  // namespace nolv::cli

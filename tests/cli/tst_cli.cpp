@@ -1074,7 +1074,7 @@ private slots:
             return true;
         };
         io.writeStderr = [&written](std::string_view s) { written += s; };
-        const nolv::cli::Outcome o = nolv::cli::Run({QStringLiteral("decode")}, io);
+        const nolv::cli::Outcome o = nolv::cli::Run({"decode"}, io);
         QCOMPARE(QString::fromStdString(written), QString());
         QCOMPARE(o.status, 2);
         QCOMPARE(QString::fromStdString(o.out), QString());

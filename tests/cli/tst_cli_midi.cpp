@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "cli/common.hpp"
-#include "cli/ports.hpp"
+#include "cli/qt/ports.hpp"
 #include "support/cli_run.hpp"
 #include "support/jack_server.hpp"
 

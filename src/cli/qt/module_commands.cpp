@@ -10,9 +10,10 @@
 #include <ctime>
 #include <thread>
 
+#include "cli/choose.hpp"
 #include "cli/commands.hpp"
 #include "cli/delivery.hpp"
-#include "cli/ports.hpp"
+#include "cli/qt/ports.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/setting_messages.hpp"
@@ -67,7 +68,7 @@ void WaitForInput(const midi::InputPort& port, int ms) {
 
 // Opens the input port --in names; the failure line when it cannot.
 std::unique_ptr<midi::InputPort> OpenInput(const Invocation& inv, midi::PortInfo& port) {
-    PortLookup found = LookUpInputPort(inv.inPort);
+    PortLookup found = LookUpInputPort(Q(inv.inPort));
     if (!found.port) throw OutputFailure{std::move(found.failure)};
     port = *found.port;
     midi::Problem problem;
@@ -123,12 +124,13 @@ private:
 
 }  // namespace
 
-Outcome RunRead(const Invocation& inv) {
+Outcome ReadCommand(const Invocation& inv) {
     ExpectArgs(inv.pos, 1, "read --in PORT --send PORT");
     // --send names where the requests go; the setting read is not sent anywhere.
     Delivery delivery = inv.delivery;
     delivery.portName.clear();
-    const std::optional<midi::PortInfo> sendPort = ChosenPort(inv.delivery);
+    const PortHandle chosen = ChosenPort(inv.delivery);
+    const auto* sendPort = static_cast<const midi::PortInfo*>(chosen.get());
     midi::PortInfo inPort;
     const std::unique_ptr<midi::InputPort> input = OpenInput(inv, inPort);
     midi::MidiOutput output;
@@ -202,7 +204,7 @@ Outcome RunRead(const Invocation& inv) {
     return done;
 }
 
-Outcome RunMonitor(const Invocation& inv) {
+Outcome MonitorCommand(const Invocation& inv) {
     ExpectArgs(inv.pos, 1, "monitor --in PORT");
     midi::PortInfo inPort;
     const std::unique_ptr<midi::InputPort> input = OpenInput(inv, inPort);

@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
+#include "cli/choose.hpp"
 #include "cli/commands.hpp"
-#include "cli/ports.hpp"
+#include "cli/qt/ports.hpp"
 #include "midi/song.hpp"
 #include "midi/song_player.hpp"
 
@@ -60,11 +61,11 @@ std::string Place(const midi::SongTimeline& song, const midi::SongPlayer& player
 
 }  // namespace
 
-Outcome RunPlay(const Invocation& inv) {
+Outcome PlayCommand(const Invocation& inv) {
     ExpectArgs(inv.pos, 2, kUsage);
     if (inv.songSetup && inv.songPreset) throw BadInput{"--setup and --preset: choose one"};
-    const std::string name = Utf8(inv.pos[1]);
-    const midi::Song song = midi::ReadSongFile(inv.pos[1].toStdString());
+    const std::string name = inv.pos[1];
+    const midi::Song song = midi::ReadSongFile(inv.pos[1]);
     if (!song.ok()) throw BadInput{"cannot read " + name + ": " + song.error()};
     midi::PlayOptions options;
     options.setup = inv.songSetup || inv.songPreset ? NewSetup(inv) : song.setupMessages();
@@ -80,7 +81,7 @@ Outcome RunPlay(const Invocation& inv) {
     if (inv.playLoop) options.range = {bar(inv.playLoop->first, "--loop"), bar(inv.playLoop->second, "--loop")};
 
     StopSignals signalsWaited;
-    PortLookup found = LookUpPort(inv.delivery.portName);
+    PortLookup found = LookUpPort(Q(inv.delivery.portName));
     if (!found.port) throw OutputFailure{std::move(found.failure)};
     midi::Problem problem;
     std::unique_ptr<midi::OutputPort> port = midi::Ports().open(*found.port, problem);

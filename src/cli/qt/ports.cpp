@@ -1,4 +1,4 @@
-#include "cli/ports.hpp"
+#include "cli/qt/ports.hpp"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cli/choose.hpp"
 #include "cli/commands.hpp"
 #include "core/gs/timing.hpp"
 
@@ -90,7 +91,7 @@ std::string Candidates(const QList<midi::PortInfo>& ports) {
 // Ports are numbered from 1 in the listing's order (ALSA, then JACK): the output
 // ports first, so that their numbers are what they were before input ports were
 // listed, then the input ports. A system that could not be asked is noted once.
-Outcome RunPorts(const Invocation& inv) {
+Outcome PortsCommand(const Invocation& inv) {
     ExpectArgs(inv.pos, 1, "ports");
     const midi::PortListing outputs = midi::ListOutputPorts();
     // A system that hung once would only hang again for the bound.

@@ -1,5 +1,5 @@
 #pragma once
-// MIDI ports on the command line: listing them, choosing one by number, name or
+// MIDI ports on the command line (a part of the Qt part, cli/qt_part.hpp): listing them, choosing one by number, name or
 // part of a name, and sending a list of messages with the windows' gaps. Every
 // wait on a MIDI system is bounded by midi::kPortWait.
 
@@ -7,10 +7,21 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "cli/common.hpp"
 #include "midi/midi_output.hpp"
 
 namespace nolv::cli {
+
+inline std::string Utf8(const QString& s) { return s.toStdString(); }
+inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The commands of the Qt part.
+Outcome PortsCommand(const Invocation& inv);  // ports.cpp
+Outcome ReadCommand(const Invocation& inv);   // module_commands.cpp
+Outcome MonitorCommand(const Invocation& inv);
+Outcome PlayCommand(const Invocation& inv);  // play_command.cpp
 
 // The port named by its number in 'nolv-cli ports', by its name (an ALSA port's
 // also without its client and port numbers), by its name in any case, or by a
