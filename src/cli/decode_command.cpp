@@ -220,6 +220,24 @@ Outcome RunDecode(const Invocation& inv) {
     decode::StreamDecoder decoder(
         content == Content::Text ? decode::StreamDecoder::Form::Text : decode::StreamDecoder::Form::Bytes, type, onRow,
         onFinding);
+    // A message met again is not named again, and its line is made once.
+    std::vector<std::pair<std::uint64_t, std::string>> made;
+    if (!keep && !delivery.json) {
+        made.resize(decode::Decoder::kMemorySlots);
+        decoder.OnSharedRows([&](const decode::Decoder::Shared& shared, int) {
+            const decode::DecodedRow& d = *shared.row;
+            allValid = allValid && d.valid;
+            auto& [stamp, line] = made[shared.slot];
+            if (stamp != shared.stamp) {
+                line.clear();
+                AppendLine(line, d.description, d.bytes, d.valueText);
+                stamp = shared.stamp;
+            }
+            out.buffer() += line;
+            ++rows;
+            out.Spill();
+        });
+    }
     const auto stopped = [&] { return Outcome{kExitOutputFailed, {}, {}}; };
     try {
         if (!input) {

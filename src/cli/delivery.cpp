@@ -25,8 +25,12 @@ void AppendPlain(std::string& out, std::string_view text) {
     constexpr std::string_view kWideColon = "\xEF\xBC\x9A";  // U+FF1A
     constexpr std::string_view kWideBlank = "\xE3\x80\x80";  // U+3000
     // Most texts are plain already: they go out as they are.
-    if (!text.empty() && text.front() != ' ' && text.back() != ' ' && text.find_first_of("\t\xE3\xEF") == text.npos &&
-        text.find("  ") == text.npos) {
+    bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ';
+    for (std::size_t i = 0; plain && i < text.size(); ++i) {
+        const char c = text[i];
+        plain = c != '\t' && c != '\xE3' && c != '\xEF' && !(c == ' ' && text[i + 1] == ' ');
+    }
+    if (plain) {
         out += text;
         return;
     }
@@ -57,16 +61,18 @@ std::string Plain(std::string_view text) {
     return out;
 }
 
-void AppendLine(std::string& out, const Row& r) {
-    AppendPlain(out, r.description);
+void AppendLine(std::string& out, std::string_view description, gs::ByteView bytes, std::string_view valueText) {
+    AppendPlain(out, description);
     out += '\t';
-    decode::AppendShownMessage(out, r.bytes);
-    if (!r.valueText.empty()) {
+    decode::AppendShownMessage(out, bytes);
+    if (!valueText.empty()) {
         out += '\t';
-        AppendPlain(out, r.valueText);
+        AppendPlain(out, valueText);
     }
     out += '\n';
 }
+
+void AppendLine(std::string& out, const Row& r) { AppendLine(out, r.description, r.bytes, r.valueText); }
 
 std::string Lines(const Rows& rows) {
     std::string out;

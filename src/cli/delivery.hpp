@@ -29,6 +29,7 @@ std::optional<std::string> DeliverMessages(const std::vector<gs::Bytes>& message
 // "description TAB message [TAB value text]" per row; a message longer than a
 // screen's worth is shown by its start and its length.
 void AppendLine(std::string& out, const Row& row);
+void AppendLine(std::string& out, std::string_view description, gs::ByteView bytes, std::string_view valueText);
 std::string Lines(const Rows& rows);
 // A JSON object per row: description, message, valueText, bytes, length; what the
 // message sets (kind, type, parameter, value, text, address: null where it does

@@ -36,6 +36,8 @@ public:
         out_.push_back('\n');
         ok_ = output_.Spill();
     }
+    // After lines written into the buffer directly.
+    void Spilled() { ok_ = output_.Spill(); }
     // False once standard output could not be written: the table stops there.
     bool ok() const { return ok_; }
     Outcome Done() {
@@ -67,18 +69,46 @@ private:
 // The value column of the Ins.Sub table is the data byte the message carries.
 int DataByte(const messages::SheetRow& row) { return row.bytes[gs::kDataOffset]; }
 
+// Every value of every insertion parameter: 70,000 lines, so what is the same for
+// all values of a parameter (its type, position, name, address and range, and the
+// start of its message) is made once, and each line adds only its value.
 Outcome InsertionTable(Output& output, std::uint8_t deviceId) {
     TableWriter t(output);
     t.Line("type", "position", "parameter", "address", "min", "max", "value", "text", "message");
-    for (int n = 1; n < tables::kTypeCount; ++n) {
-        const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(n)].text;
+    std::string& out = output.buffer();
+    std::string head;
+    std::string messageHead;
+    for (int n = 1; n < tables::kTypeCount && t.ok(); ++n) {
+        const std::string typeText = Plain(tables::kTypes[static_cast<std::size_t>(n)].text);
         const auto rows = tables::ParamTable(n);
         for (std::size_t p = 0; p < rows.size() && t.ok(); ++p) {
             const tables::ParamRow& row = rows[p];
-            for (int v = row.min; v <= row.max; ++v)
-                t.Line(PlainText{typeText}, static_cast<int>(p), PlainText{row.text}, row.address(), row.min, row.max,
-                       v, PlainText{row.rule(v, row.max).value_or(std::string())},
-                       gs::DataSet(row.address(), {static_cast<std::uint8_t>(v)}, deviceId));
+            const gs::Address address = row.address();
+            const std::uint8_t addressBytes[] = {address.high, address.mid, address.low};
+            head = typeText + '\t' + std::to_string(p) + '\t';
+            AppendPlain(head, row.text);
+            head += '\t';
+            gs::AppendHexText(head, addressBytes);
+            head += '\t' + std::to_string(row.min) + '\t' + std::to_string(row.max) + '\t';
+            // The message up to its data byte: F0 41 dev 42 12 and the address.
+            const gs::Bytes first = gs::DataSet(address, {0}, deviceId);
+            messageHead.clear();
+            gs::AppendHexText(messageHead, gs::ByteView(first).first(first.size() - 3));
+            messageHead += ' ';
+            for (int v = row.min; v <= row.max && t.ok(); ++v) {
+                const auto data = static_cast<std::uint8_t>(v);
+                out += head;
+                char number[12];
+                out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+                out += '\t';
+                if (const std::optional<std::string> text = row.rule(v, row.max)) AppendPlain(out, *text);
+                out += '\t';
+                out += messageHead;
+                const std::uint8_t tail[] = {data, gs::Checksum(address, {&data, 1}), gs::kSysexEnd};
+                gs::AppendHexText(out, tail);
+                out += '\n';
+                t.Spilled();
+            }
         }
     }
     return t.Done();

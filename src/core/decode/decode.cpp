@@ -307,6 +307,26 @@ DecodedRow Decoder::Decode(gs::ByteView message) {
     return Namer(c, type_).Run();
 }
 
+Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
+    if (memory_.empty()) memory_.resize(kMemorySlots);
+    // FNV-1a over the bytes and the type in force picks the slot.
+    std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(type_.value_or(-1) + 1);
+    for (const std::uint8_t b : message) hash = (hash ^ b) * 1099511628211ull;
+    const std::size_t slot = static_cast<std::size_t>(hash % kMemorySlots);
+    Remembered& r = memory_[slot];
+    if (r.stamp == 0 || r.typeBefore != type_ ||
+        !std::equal(message.begin(), message.end(), r.bytes.begin(), r.bytes.end())) {
+        r.bytes.assign(message.begin(), message.end());
+        r.typeBefore = type_;
+        r.row = Decode(message);
+        r.typeAfter = type_;
+        r.stamp = ++stamps_;
+    } else {
+        type_ = r.typeAfter;
+    }
+    return {&r.row, slot, r.stamp};
+}
+
 bool Decoded::allValid() const {
     return ok() && std::all_of(rows.begin(), rows.end(), [](const DecodedRow& r) { return r.valid; });
 }
@@ -329,9 +349,13 @@ StreamDecoder::StreamDecoder(Form form, std::optional<int> type, RowSink onRow, 
       decoder_(type),
       onRow_(std::move(onRow)),
       onFinding_(std::move(onFinding)),
-      splitter_([this](Bytes&& piece) { HandOn(std::move(piece)); }) {}
+      splitter_([this](Bytes&& piece) { HandOn(piece); }) {}
 
-void StreamDecoder::HandOn(Bytes&& piece) {
+void StreamDecoder::HandOn(gs::ByteView piece) {
+    if (onShared_) {
+        onShared_(decoder_.DecodeShared(piece), form_ == Form::Text ? pieceLine_ : 0);
+        return;
+    }
     DecodedRow row = decoder_.Decode(piece);
     row.line = form_ == Form::Text ? pieceLine_ : 0;
     onRow_(std::move(row));
@@ -342,7 +366,56 @@ void StreamDecoder::Feed(std::string_view piece) {
         splitter_.Feed(gs::ByteView(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
         return;
     }
-    for (const char c : piece) FeedChar(c);
+    // Most lines of hex text are one message written plainly ("F0 41 … F7"): such a
+    // line is read whole; any other goes a character at a time.
+    for (std::size_t i = 0; i < piece.size();) {
+        const std::size_t end = piece.find('\n', i);
+        if (end != std::string_view::npos && AtLineStart() && PlainLine(piece.substr(i, end - i))) {
+            i = end + 1;
+            continue;
+        }
+        const std::size_t stop = end == std::string_view::npos ? piece.size() : end + 1;
+        for (; i < stop; ++i) FeedChar(piece[i]);
+    }
+}
+
+// The value of a hex digit, -1 for any other character.
+constexpr auto kHexValue = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                         : -1);
+    return t;
+}();
+
+bool StreamDecoder::AtLineStart() const {
+    return column_ == 1 && word_.empty() && !wordCut_ && splitter_.held() == 0 && !lineHasBytes_ && !lineReported_ &&
+           firstForeignColumn_ == 0 && preview_.empty();
+}
+
+// A line that is one message and nothing else, its bytes as two hex digits each,
+// one blank between them: F0 first, F7 last and neither in between. Read so, it
+// gives what reading it a character at a time gives, without the steps.
+bool StreamDecoder::PlainLine(std::string_view line) {
+    if (line.size() < 5 || line.size() % 3 != 2 || line.size() > 3 * 4096) return false;
+    plain_.clear();
+    for (std::size_t k = 0; k < line.size(); k += 3) {
+        if (k > 0 && line[k - 1] != ' ') return false;
+        const int high = kHexValue[static_cast<unsigned char>(line[k])];
+        const int low = kHexValue[static_cast<unsigned char>(line[k + 1])];
+        if (high < 0 || low < 0) return false;
+        const auto b = static_cast<std::uint8_t>(high * 16 + low);
+        const bool first = k == 0;
+        const bool last = k + 2 == line.size();
+        if (first != (b == gs::kSysexStart) || last != (b == gs::kSysexEnd)) return false;
+        plain_.push_back(b);
+    }
+    pieceLine_ = line_;
+    HandOn(plain_);
+    ++line_;  // as EndLine leaves a line that held bytes
+    return true;
 }
 
 void StreamDecoder::FeedChar(char c) {

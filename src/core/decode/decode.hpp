@@ -6,6 +6,7 @@
 // whatever is not a message is reported with its line, never taken for one.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -36,8 +37,29 @@ public:
     DecodedRow Decode(gs::ByteView message);
     std::optional<int> type() const { return type_; }
 
+    // The same, from a small memory of the messages decoded last: a message seen
+    // again with the same type in force is not named again. The row lives until the
+    // next call; its slot and stamp let a caller keep what it made of it (a line)
+    // and know it again: the same slot and stamp are the same row.
+    struct Shared {
+        const DecodedRow* row;
+        std::size_t slot;
+        std::uint64_t stamp;
+    };
+    Shared DecodeShared(gs::ByteView message);
+    static constexpr std::size_t kMemorySlots = 512;
+
 private:
+    struct Remembered {
+        Bytes bytes;
+        std::optional<int> typeBefore;
+        std::optional<int> typeAfter;
+        DecodedRow row;
+        std::uint64_t stamp = 0;  // 0: empty
+    };
     std::optional<int> type_;
+    std::vector<Remembered> memory_;  // made on first use
+    std::uint64_t stamps_ = 0;
 };
 
 std::vector<DecodedRow> DecodeMessages(std::span<const Bytes> messages, std::optional<int> type = std::nullopt);
@@ -72,6 +94,10 @@ public:
     using FindingSink = std::function<void(Finding&&)>;
 
     StreamDecoder(Form form, std::optional<int> type, RowSink onRow, FindingSink onFinding);
+    // Rows handed on as Decoder::DecodeShared gives them, instead of to `onRow`: a
+    // message met again costs no naming.
+    using SharedRowSink = std::function<void(const Decoder::Shared&, int line)>;
+    void OnSharedRows(SharedRowSink sink) { onShared_ = std::move(sink); }
     void Feed(std::string_view piece);
     void Finish();  // the end of the input: hands on what is left
 
@@ -84,13 +110,17 @@ private:
     void EndLine();
     void Byte(std::uint8_t b, int line);
     void Foreign();
-    void HandOn(Bytes&& piece);
+    void HandOn(gs::ByteView piece);
+    bool AtLineStart() const;
+    bool PlainLine(std::string_view line);
 
     Form form_;
     Decoder decoder_;
     RowSink onRow_;
     FindingSink onFinding_;
+    SharedRowSink onShared_;
     MessageSplitter splitter_;
+    Bytes plain_;        // the bytes of a plain line (see PlainLine)
     int pieceLine_ = 0;  // the line the piece being gathered started on
 
     // Text only: where the scan stands, the word being read and what the line held.
