@@ -117,6 +117,13 @@ if(BUILD_TESTING)
              -DVERSION=${PROJECT_VERSION}
              -P ${NOLV_PKG_DIR}/check_install.cmake)
   set_tests_properties(packaging_install PROPERTIES TIMEOUT 120)
+  find_program(NOLV_READELF readelf REQUIRED)
+  add_test(NAME packaging_cli_without_qt
+           COMMAND ${CMAKE_COMMAND}
+             -DCLI=$<TARGET_FILE:nolv-cli>
+             -DREADELF=${NOLV_READELF}
+             -DSCRATCH=${CMAKE_BINARY_DIR}/cli-without-qt
+             -P ${NOLV_PKG_DIR}/check_cli_without_qt.cmake)
   find_program(NOLV_DPKG_DEB dpkg-deb)
   if(NOT NOLV_DPKG_DEB)
     set(NOLV_DPKG_DEB "")
@@ -132,7 +139,7 @@ if(BUILD_TESTING)
              -P ${NOLV_PKG_DIR}/check_versions.cmake)
   # It builds the package from the whole build tree, as a user would.
   set_tests_properties(packaging_versions PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
-  set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_install packaging_versions
+  set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_install packaging_versions packaging_cli_without_qt
                        PROPERTIES LABELS packaging)
 endif()
 

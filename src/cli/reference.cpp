@@ -2,7 +2,10 @@
 // every value of every insertion parameter, system entry, Ins.Sub setting and
 // part's level, pan and sends.
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <deque>
 
 #include "cli/choose.hpp"
 #include "cli/commands.hpp"
@@ -69,6 +72,31 @@ private:
 // The value column of the Ins.Sub table is the data byte the message carries.
 int DataByte(const messages::SheetRow& row) { return row.bytes[gs::kDataOffset]; }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The cells of each value of a rule over a range ("value TAB text TAB", the text
+// printed plain), made once: many parameters share a rule and a range.
+class ValueTexts {
+public:
+    const std::vector<std::string>& Of(const tables::ParamRow& row) {
+        for (const Made& m : made_)
+            if (m.rule == row.rule && m.min == row.min && m.max == row.max) return m.texts;
+        Made& m = made_.emplace_back(Made{row.rule, row.min, row.max, {}});
+        for (int v = row.min; v <= row.max; ++v)
+            m.texts.push_back(std::to_string(v) + '\t' + Plain(row.rule(v, row.max).value_or(std::string())) + '\t');
+        return m.texts;
+    }
+
+private:
+    struct Made {
+        rules::Rule rule;
+        int min;
+        int max;
+        std::vector<std::string> texts;
+    };
+    std::deque<Made> made_;
+};
+
 // Every value of every insertion parameter: 70,000 lines, so what is the same for
 // all values of a parameter (its type, position, name, address and range, and the
 // start of its message) is made once, and each line adds only its value.
@@ -76,6 +104,8 @@ Outcome InsertionTable(Output& output, std::uint8_t deviceId) {
     TableWriter t(output);
     t.Line("type", "position", "parameter", "address", "min", "max", "value", "text", "message");
     std::string& out = output.buffer();
+    ValueTexts valueTexts;
+    std::string line(256, '\0');
     std::string head;
     std::string messageHead;
     for (int n = 1; n < tables::kTypeCount && t.ok(); ++n) {
@@ -95,18 +125,32 @@ Outcome InsertionTable(Output& output, std::uint8_t deviceId) {
             messageHead.clear();
             gs::AppendHexText(messageHead, gs::ByteView(first).first(first.size() - 3));
             messageHead += ' ';
+            const std::vector<std::string>& cells = valueTexts.Of(row);
             for (int v = row.min; v <= row.max && t.ok(); ++v) {
+                // The line is put together in one piece and appended once.
                 const auto data = static_cast<std::uint8_t>(v);
-                out += head;
-                char number[12];
-                out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
-                out += '\t';
-                if (const std::optional<std::string> text = row.rule(v, row.max)) AppendPlain(out, *text);
-                out += '\t';
-                out += messageHead;
-                const std::uint8_t tail[] = {data, gs::Checksum(address, {&data, 1}), gs::kSysexEnd};
-                gs::AppendHexText(out, tail);
-                out += '\n';
+                const std::string& valueCells = cells[static_cast<std::size_t>(v - row.min)];
+                const std::size_t length = head.size() + valueCells.size() + messageHead.size() + 9;
+                if (length > line.size()) line.resize(length);
+                char* at = line.data();
+                std::memcpy(at, head.data(), head.size());
+                at += head.size();
+                std::memcpy(at, valueCells.data(), valueCells.size());
+                at += valueCells.size();
+                std::memcpy(at, messageHead.data(), messageHead.size());
+                at += messageHead.size();
+                const std::uint8_t checksum = gs::Checksum(address, {&data, 1});
+                const char tail[] = {kHex[data >> 4],
+                                     kHex[data & 0xF],
+                                     ' ',
+                                     kHex[checksum >> 4],
+                                     kHex[checksum & 0xF],
+                                     ' ',
+                                     'F',
+                                     '7',
+                                     '\n'};
+                std::memcpy(at, tail, sizeof tail);
+                out.append(line.data(), length);
                 t.Spilled();
             }
         }

@@ -400,18 +400,18 @@ bool StreamDecoder::AtLineStart() const {
 // gives what reading it a character at a time gives, without the steps.
 bool StreamDecoder::PlainLine(std::string_view line) {
     if (line.size() < 5 || line.size() % 3 != 2 || line.size() > 3 * 4096) return false;
-    plain_.clear();
-    for (std::size_t k = 0; k < line.size(); k += 3) {
-        if (k > 0 && line[k - 1] != ' ') return false;
-        const int high = kHexValue[static_cast<unsigned char>(line[k])];
-        const int low = kHexValue[static_cast<unsigned char>(line[k + 1])];
-        if (high < 0 || low < 0) return false;
-        const auto b = static_cast<std::uint8_t>(high * 16 + low);
-        const bool first = k == 0;
-        const bool last = k + 2 == line.size();
-        if (first != (b == gs::kSysexStart) || last != (b == gs::kSysexEnd)) return false;
-        plain_.push_back(b);
+    const std::size_t count = (line.size() + 1) / 3;
+    plain_.resize(count);
+    const char* at = line.data();
+    for (std::size_t k = 0; k < count; ++k, at += 3) {
+        const int high = kHexValue[static_cast<unsigned char>(at[0])];
+        const int low = kHexValue[static_cast<unsigned char>(at[1])];
+        if ((high | low) < 0 || (k + 1 < count && at[2] != ' ')) return false;
+        plain_[k] = static_cast<std::uint8_t>(high * 16 + low);
     }
+    if (plain_[0] != gs::kSysexStart || plain_[count - 1] != gs::kSysexEnd) return false;
+    for (std::size_t k = 1; k + 1 < count; ++k)
+        if (plain_[k] == gs::kSysexStart || plain_[k] == gs::kSysexEnd) return false;
     pieceLine_ = line_;
     HandOn(plain_);
     ++line_;  // as EndLine leaves a line that held bytes
