@@ -140,7 +140,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf(
         "nolv-cli table insertion > /dev/null (%lld bytes): median %.1f ms; floor (bench_table_floor, a new "
-        "process writing the same bytes from its read-only data with one fwrite): median %.1f ms; ratio %.2f over %d "
+        "process writing the same bytes from its read-only data with one fwrite): median %.1f ms; ratio %.2f (target 2) over %d "
         "runs each, interleaved\n",
         bytes, tableTimes.program, tableTimes.floor, tableTimes.program / tableTimes.floor, runs);
 
@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
     const double mb = static_cast<double>(message.size());  // a million messages: this many MB
     std::printf(
         "nolv-cli decode < 1000000 messages (%.0f MB) > /dev/null: median %.1f ms (%.0f MB/s); floor cat of the "
-        "same: median %.1f ms (%.0f MB/s); ratio %.2f over %d runs each, interleaved\n",
+        "same: median %.1f ms (%.0f MB/s); ratio %.2f (target 10) over %d runs each, interleaved\n",
         mb, decodeTimes.program, mb / decodeTimes.program * 1000, decodeTimes.floor, mb / decodeTimes.floor * 1000,
         decodeTimes.program / decodeTimes.floor, runs);
 
@@ -277,7 +277,7 @@ int main(int argc, char* argv[]) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / (64.0 * kRounds);
     std::printf(
         "nolv-cli setting TYPE with every parameter set, each of the 64 types 3 times: median %.1f ms, "
-        "slowest %.1f ms per type (a new process each); floor /bin/true: median %.2f ms; ratio %.2f, interleaved; "
+        "slowest %.1f ms per type (a new process each); floor /bin/true: median %.2f ms; ratio %.2f (target 2.5), interleaved; "
         "built and printed in one process: %.1f us per type (%zu bytes)\n",
         Median(perType), *std::max_element(perType.begin(), perType.end()), Median(truth),
         Median(perType) / Median(truth), inProcessUs, printed / kRounds);

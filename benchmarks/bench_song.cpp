@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
     const double p = Median(program), t = Median(start), f = Median(floor);
     std::printf(
         "nolv-cli song apply -o, a %zu-byte song: median %.1f ms; floor (cp of the same file): median %.1f ms; "
-        "ratio %.2f over %d runs each, interleaved\n",
+        "ratio %.2f (target 3) over %d runs each, interleaved\n",
         bytes.size(), p, f, p / f, runs);
     std::printf(
         "the same on a 26-byte song (nolv-cli's start, the setup read, a file written): median %.1f ms; the 1 MB "

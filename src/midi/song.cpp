@@ -41,6 +41,22 @@ public:
     // The next event: false after End of Track, at the end of the bytes, or at a fault.
     bool Next(Event& e) {
         if (ended_ || at_ >= body_.size()) return false;
+        // Most events of a song are notes under running status after a one-byte delta:
+        // read at once, as the steps below would read them.
+        if (body_.size() - at_ >= 3 && running_ != 0 && (running_ & 0xE0) != 0xC0 &&
+            (body_[at_] | body_[at_ + 1] | body_[at_ + 2]) < 0x80) {
+            e.begin = at_;
+            e.running = true;
+            e.metaType = 0;
+            e.delta = body_[at_];
+            tick_ += e.delta;
+            e.tick = tick_;
+            e.body = e.data = at_ + 1;
+            e.status = running_;
+            at_ += 3;
+            e.end = at_;
+            return true;
+        }
         e.begin = at_;
         e.running = false;
         e.metaType = 0;
