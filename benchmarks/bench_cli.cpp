@@ -140,7 +140,8 @@ int main(int argc, char* argv[]) {
     }
     std::printf(
         "nolv-cli table insertion > /dev/null (%lld bytes): median %.1f ms; floor (bench_table_floor, a new "
-        "process writing the same bytes from its read-only data with one fwrite): median %.1f ms; ratio %.2f (target 2) over %d "
+        "process writing the same bytes from its read-only data with one fwrite): median %.1f ms; ratio %.2f (target "
+        "2) over %d "
         "runs each, interleaved\n",
         bytes, tableTimes.program, tableTimes.floor, tableTimes.program / tableTimes.floor, runs);
 
@@ -277,7 +278,8 @@ int main(int argc, char* argv[]) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / (64.0 * kRounds);
     std::printf(
         "nolv-cli setting TYPE with every parameter set, each of the 64 types 3 times: median %.1f ms, "
-        "slowest %.1f ms per type (a new process each); floor /bin/true: median %.2f ms; ratio %.2f (target 2.5), interleaved; "
+        "slowest %.1f ms per type (a new process each); floor /bin/true: median %.2f ms; ratio %.2f (target 2.5), "
+        "interleaved; "
         "built and printed in one process: %.1f us per type (%zu bytes)\n",
         Median(perType), *std::max_element(perType.begin(), perType.end()), Median(truth),
         Median(perType) / Median(truth), inProcessUs, printed / kRounds);

@@ -306,8 +306,8 @@ private slots:
         ldd.start(QStringLiteral("ldd"), {QStringLiteral(NOLV_CLI_EXE)});
         QVERIFY(ldd.waitForFinished(30000));
         const QString linked = QString::fromUtf8(ldd.readAllStandardOutput());
-        QVERIFY2(linked.contains(QLatin1String("libQt6Core")), qPrintable(linked));
-        for (const char* library : {"libjack", "librtmidi", "libasound"})
+        // Qt too is the MIDI commands' own: the program links none of it.
+        for (const char* library : {"libQt6Core", "libjack", "librtmidi", "libasound"})
             QVERIFY2(!linked.contains(QLatin1String(library)), qPrintable(linked));
 
         QTemporaryDir dir;
@@ -328,11 +328,12 @@ private slots:
             return all;
         };
         const QString gs = loaded(Args({"gs"}));
-        QVERIFY2(gs.contains(QLatin1String("libQt6Core")), "LD_DEBUG wrote nothing");
-        for (const char* file : {"nolv-midi-", "libjack", "librtmidi", "libasound"})
+        QVERIFY2(gs.contains(QLatin1String("libc.so")), "LD_DEBUG wrote nothing");
+        for (const char* file : {"nolv-cli-qt.so", "libQt6Core", "nolv-midi-", "libjack", "librtmidi", "libasound"})
             QVERIFY2(!gs.contains(QLatin1String(file)), file);
         const QString sent = loaded(Args({"gm", "--send", "nolv-test:in"}));
         QCOMPARE(Bytes(input_.receiveExactly(1)), (QList<Message>{{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}));
+        QVERIFY(sent.contains(QLatin1String("nolv-cli-qt.so")));
         QVERIFY(sent.contains(QLatin1String("nolv-midi-jack.so")));
         QVERIFY(sent.contains(QLatin1String("libjack")));
         if (!AlsaSequencerHere()) {

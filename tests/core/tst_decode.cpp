@@ -103,6 +103,35 @@ private slots:
                  QStringLiteral("line 5, column 10: \"4G\" is not a hex byte: the message before it ends there"));
     }
 
+    void repeatedMessagesAreNamedForTheTypeInForce() {
+        // A message met again is taken from the decoder's memory, but only with the
+        // same type in force; lines written plainly and otherwise keep their numbers.
+        std::string got;
+        std::string findings;
+        nolv::decode::StreamDecoder decoder(
+            nolv::decode::StreamDecoder::Form::Text, 16, [](nolv::decode::DecodedRow&&) {},
+            [&](nolv::decode::Finding&& f) { findings += nolv::decode::FindingText(f) + '\n'; });
+        decoder.OnSharedRows([&](const nolv::decode::Decoder::Shared& shared, int line) {
+            got += std::to_string(line) + " " + shared.row->description + " " + shared.row->valueText + '\n';
+        });
+        decoder.Feed(
+            "F0 41 10 42 12 40 03 08 05 30 F7\n"
+            "F0 41 10 42 12 40 03 00 01 41 7B F7\n"
+            "hello\n"
+            "F0 41 10 42 12 40 03 08 05 30 F7\n"
+            "F0 41 10 42 12 40 03 00 01 40 7C F7\n"
+            "  F0 41 10 42 12 40 03 08 05 30 F7\n"
+            "F0 41 10 42 12 40 03 08 05 30 F7\n");
+        decoder.Finish();
+        QCOMPARE(q(got), QStringLiteral("1 EFX Parameter:  Pan Dev, value=5 5/20\n"
+                                        "2 EFX Type: 17 Tremolo Chorus \n"
+                                        "4 EFX Parameter:  Trem Sep, value=5 5/127\n"
+                                        "5 EFX Type: 16 HexaChorus \n"
+                                        "6 EFX Parameter:  Pan Dev, value=5 5/20\n"
+                                        "7 EFX Parameter:  Pan Dev, value=5 5/20\n"));
+        QCOMPARE(q(findings), QStringLiteral("line 3: not a message: \"hello\"\n"));
+    }
+
     void longPiecesAreShownShort() {
         // A file of zeros is cut into pieces of 64 KiB; each line shows the start.
         const std::vector<std::uint8_t> zeros(70000, 0);
