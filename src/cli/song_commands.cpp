@@ -1,5 +1,7 @@
 // song: a song's effect setup shown, or replaced in place in many songs at once.
 
+#include <algorithm>
+
 #include "cli/commands.hpp"
 #include "cli/files.hpp"
 #include "core/decode/decode.hpp"
@@ -117,12 +119,19 @@ std::vector<gs::Bytes> NewSetup(const Invocation& inv) {
 
 namespace {
 
-std::string AppliedText(const midi::Song& song, const midi::SongEdited& edited, std::size_t count, bool insertBar) {
-    std::string text = std::to_string(count) + " messages at " + PlaceText(edited.place) + " (was ";
-    if (const auto old = song.setupPlace())
-        text += std::to_string(song.setup().size()) + " at " + PlaceText(*old) + ")";
-    else
+std::string AppliedText(const midi::Song& song, const midi::SongEdited& edited, const std::vector<gs::Bytes>& setup,
+                        bool insertBar) {
+    std::string text = std::to_string(setup.size()) + " messages at " + PlaceText(edited.place) + " (was ";
+    // What the new setup took the place of: the song's mix controllers it does not set stay.
+    const std::vector<midi::SetupEvent> replaced = song.ReplacedBy(setup);
+    if (!replaced.empty()) {
+        std::uint64_t last = 0;
+        for (const midi::SetupEvent& e : replaced) last = std::max(last, e.tick);
+        text += std::to_string(replaced.size()) + " at " +
+                PlaceText({replaced.front().track, replaced.front().tick, last}) + ")";
+    } else {
         text += "none)";
+    }
     if (insertBar) text += ", one bar of " + std::to_string(edited.barTicks) + " ticks inserted at the start";
     return text;
 }
@@ -157,7 +166,7 @@ Outcome Apply(const Invocation& inv, std::span<const std::string> files) {
                 return edited.error + "; --insert-bar inserts one bar (" + std::to_string(edited.barTicks) +
                        " ticks) at the start";
             if (!edited.ok()) return edited.error;
-            line = AppliedText(song, edited, setup.size(), edit.insertBar);
+            line = AppliedText(song, edited, setup, edit.insertBar);
             out = std::move(edited.bytes);
             return {};
         };

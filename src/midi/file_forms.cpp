@@ -100,9 +100,10 @@ Bytes StandardMidiFileBytes(const std::vector<gs::Bytes>& all, const SendGaps& g
 std::optional<FileForm> FileFormOfName(std::string_view fileName) {
     auto endsWith = [fileName](std::string_view ext) {
         if (fileName.size() <= ext.size()) return false;
-        const std::string_view tail = fileName.substr(fileName.size() - ext.size());
+        const std::size_t start = fileName.size() - ext.size();
         for (std::size_t i = 0; i < ext.size(); ++i) {
-            const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+            const char t = fileName[start + i];
+            const char c = t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t;
             if (c != ext[i]) return false;
         }
         return true;

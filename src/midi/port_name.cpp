@@ -23,7 +23,8 @@ std::string_view WithoutClientPort(std::string_view name) {
     if (client == 0) return name;
     at -= client;
     if (at == 0 || name[at - 1] != ' ') return name;
-    return name.substr(0, at - 1);
+    name.remove_suffix(name.size() - (at - 1));
+    return name;
 }
 
 bool SamePort(std::string_view saved, std::string_view listed, bool alsa) {

@@ -1,10 +1,12 @@
 #include "midi/song.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
 
+#include "core/effect_setting/mix_controllers.hpp"
 #include "midi/file_forms.hpp"
 
 namespace nolv::midi {
@@ -239,6 +241,12 @@ Song Song::Read(Bytes bytes) {
                 Bytes message{0xF0};
                 Append(message, body, e.data, e.end);
                 candidates.push_back({t, ordinal, e.tick, std::move(message)});
+            } else if ((e.status & 0xF0) == 0xB0 && !noteSeen) {
+                // A part's level, pan or send as a controller belongs to the setup too:
+                // left in the song, it would undo the setup's own value for that part.
+                Bytes message{e.status, body[e.data], body[e.data + 1]};
+                if (effect_setting::MixControlOf(message))
+                    candidates.push_back({t, ordinal, e.tick, std::move(message)});
             }
         }
         if (!events.fault().empty() && s.saveProblem_.empty())
@@ -280,6 +288,19 @@ std::vector<Bytes> Song::setupMessages() const {
     std::vector<Bytes> out;
     out.reserve(setup_.size());
     for (const SetupEvent& e : setup_) out.push_back(e.message);
+    return out;
+}
+
+std::vector<SetupEvent> Song::ReplacedBy(const std::vector<Bytes>& setup) const {
+    // Each part's five values as one bit each.
+    std::array<std::uint8_t, 17> covered{};
+    for (const Bytes& m : setup)
+        if (const auto mix = effect_setting::MixSetBy(m)) covered[mix->part] |= 1u << static_cast<int>(mix->param);
+    std::vector<SetupEvent> out;
+    for (const SetupEvent& e : setup_) {
+        const auto control = e.message.front() == 0xF0 ? std::nullopt : effect_setting::MixControlOf(e.message);
+        if (!control || covered[control->part] & 1u << static_cast<int>(control->param)) out.push_back(e);
+    }
     return out;
 }
 
@@ -345,12 +366,14 @@ SongEdited Song::WithSetup(const SongEdit& edit) const {
     if (!saveProblem_.empty()) return out.error = saveProblem_, out;
     if (tracks_.empty()) return out.error = "the song has no track", out;
     for (const Bytes& m : edit.setup)
-        if (m.size() < 2 || m.front() != 0xF0 || m.back() != 0xF7)
-            return out.error = "a setup message is not a complete system-exclusive message", out;
+        if ((m.size() < 2 || m.front() != 0xF0 || m.back() != 0xF7) && !effect_setting::MixControlOf(m))
+            return out.error =
+                       "a setup message is neither a complete system-exclusive message nor a part's mix controller",
+                   out;
 
     Plan plan;
     plan.removed.resize(tracks_.size());
-    for (const SetupEvent& e : setup_) plan.removed[e.track].push_back(e.ordinal);
+    for (const SetupEvent& e : ReplacedBy(edit.setup)) plan.removed[e.track].push_back(e.ordinal);
     for (auto& r : plan.removed) std::sort(r.begin(), r.end());
     std::uint64_t start = 0;
     if (edit.insertBar) {
@@ -425,9 +448,13 @@ void Song::EmitTrack(std::size_t track, const Plan& plan, Bytes& out, std::strin
     const auto putNew = [&] {
         const auto& [tick, m] = plan.inserted[next++];
         putDelta(tick);
-        out.push_back(0xF0);
-        AppendVarLen(out, static_cast<std::uint32_t>(m->size() - 1));
-        out.insert(out.end(), m->begin() + 1, m->end());
+        if (m->front() == 0xF0) {
+            out.push_back(0xF0);
+            AppendVarLen(out, static_cast<std::uint32_t>(m->size() - 1));
+            out.insert(out.end(), m->begin() + 1, m->end());
+        } else {
+            out.insert(out.end(), m->begin(), m->end());  // a controller, with its status written out
+        }
         intact = false;  // a running status after it is written out
     };
 

@@ -8,9 +8,10 @@
 // its order and its absolute tick.
 //
 // The setup is the system-exclusive messages an effect setting uses (GS Reset,
-// the insertion effect, the system effects, the part switches) that come before
-// the first note-on of any channel. Other messages before the first note (a GM
-// System On, a part's own settings) are no part of it and stay where they are.
+// the insertion effect, the system effects, the part switches and mix) and the
+// parts' mix controllers (CC7, CC10, CC91, CC93, CC94) that come before the first
+// note-on of any channel. Other messages before the first note (a GM System On,
+// a program change, other controllers) are no part of it and stay where they are.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,12 +42,12 @@ struct SetupEvent {
     std::size_t track;    // from 0
     std::size_t ordinal;  // the event's position in its track, from 0
     std::uint64_t tick;   // absolute
-    gs::Bytes message;    // F0 … F7
+    gs::Bytes message;    // F0 … F7, or a controller's three bytes with its status
 };
 
 // How a new setup goes in.
 struct SongEdit {
-    std::vector<gs::Bytes> setup;  // the new messages, in sending order
+    std::vector<gs::Bytes> setup;  // the new messages, in sending order (data sets, or a part's mix controllers)
     gs::SendGaps gaps;             // the time the module needs after each, counted with the song's tempo
     bool insertBar = false;        // one bar of the song's own time signature first, everything after it later
 };
@@ -83,14 +84,18 @@ public:
     std::uint16_t division() const { return division_; }  // as in the header (top bit: SMPTE time)
     std::optional<std::uint64_t> firstNoteTick() const { return firstNote_; }
 
-    // Every complete system-exclusive message before the first note, in time order
-    // (across tracks, a tick's events in the order of their tracks): the setup and
-    // whatever else a song sends there.
+    // Every complete system-exclusive message and mix controller before the first
+    // note, in time order (across tracks, a tick's events in the order of their
+    // tracks): the setup and whatever else a song sends there.
     const std::vector<gs::Bytes>& beforeFirstNote() const { return beforeNote_; }
     // The setup: its messages in time order, where it sits, and the setting they make.
     const std::vector<SetupEvent>& setup() const { return setup_; }
     std::vector<gs::Bytes> setupMessages() const;
     std::optional<SongPlace> setupPlace() const;
+    // The setup events a new setup takes the place of: every data set of the old
+    // setup, and each mix controller whose part and value the new setup sets too.
+    // A controller the new setup leaves alone is the song's own mix and stays.
+    std::vector<SetupEvent> ReplacedBy(const std::vector<gs::Bytes>& setup) const;
     const effect_setting::Setting& setting() const { return setting_; }
 
     // The ticks of one bar of the song's own time signature at its start (4/4

@@ -82,7 +82,9 @@ double TicksPerSecond(std::uint16_t division) {
 
 }  // namespace
 
-SongTimeline::SongTimeline(const Song& song) : bytes_(song.bytes()) {
+SongTimeline::SongTimeline(const Song& song) : SongTimeline(song, song.setupMessages()) {}
+
+SongTimeline::SongTimeline(const Song& song, const std::vector<gs::Bytes>& setup) : bytes_(song.bytes()) {
     const ByteView all(bytes_);
     if (!song.ok()) return;
     // The track chunks, as the song found them (a cut-short one up to the file's end).
@@ -94,7 +96,7 @@ SongTimeline::SongTimeline(const Song& song) : bytes_(song.bytes()) {
         at = end;
     }
     setup_.resize(tracks_.size());
-    for (const SetupEvent& e : song.setup())
+    for (const SetupEvent& e : song.ReplacedBy(setup))
         if (e.track < setup_.size()) setup_[e.track].push_back(e.ordinal);
     for (auto& ordinals : setup_) std::sort(ordinals.begin(), ordinals.end());
 

@@ -31,7 +31,11 @@ struct BarBeat {
 
 class SongTimeline {
 public:
+    // `setup`: what is sent before the song instead of its own setup (the song's
+    // mix controllers it does not set are played as the song's own); without it,
+    // the song's own setup.
     explicit SongTimeline(const Song& song);
+    SongTimeline(const Song& song, const std::vector<gs::Bytes>& setup);
 
     // Events in time order from the start; a tick's events in the order of their
     // tracks, each track's in its own order. Meta events and the song's setup are

@@ -15,7 +15,12 @@ using nolv::gs::Bytes;
 
 namespace {
 
-std::vector<Bytes> SetupOf(const QString& path) { return nolv::midi::ReadSongFile(path.toStdString()).setupMessages(); }
+// The data sets of a song's setup (its parts' mix controllers left out).
+std::vector<Bytes> SetupOf(const QString& path) {
+    std::vector<Bytes> out = nolv::midi::ReadSongFile(path.toStdString()).setupMessages();
+    std::erase_if(out, [](const Bytes& m) { return m.front() != 0xF0; });
+    return out;
+}
 
 std::vector<Bytes> NewSetupMessages() {
     std::vector<Bytes> out;
@@ -55,8 +60,9 @@ private slots:
         QVERIFY(WriteBytes(notSong, Hex("41 42 43")));
         const Ran ran = RunCli({"song", "show", mido1_, notSong, abc_});
         QCOMPARE(ran.code, 1);
-        QCOMPARE(ran.text(), mido1_ + "\ttrack 2, ticks 480-700\tnolv-cli setting --reset 16 part1=on\n" + abc_ +
-                                 "\tno setup (first note at tick 1)\t-\n");
+        // Part 2's pan as a controller before the first note is part of the setup.
+        QCOMPARE(ran.text(), mido1_ + "\ttrack 2, ticks 480-700\tnolv-cli setting --reset 16 part1=on part2.pan=20\n" +
+                                 abc_ + "\tno setup (first note at tick 1)\t-\n");
         QCOMPARE(ran.error(), "nolv-cli: " + notSong + ": cannot read: not a Standard MIDI File (no MThd header)\n");
     }
 
@@ -132,7 +138,7 @@ private slots:
         const Ran fromSong = RunCli({"song", "apply", smpte_, "--setup", mido1_, "--in-place"});
         QCOMPARE(fromSong.code, 0);
         QCOMPARE(RunCli({"song", "show", smpte_}).text(),
-                 smpte_ + "\ttrack 1, ticks 0-100\tnolv-cli setting --reset 16 part1=on\n");
+                 smpte_ + "\ttrack 1, ticks 0-120\tnolv-cli setting --reset 16 part1=on part2.pan=20\n");
     }
 
     void badInput_data() {

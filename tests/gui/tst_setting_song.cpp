@@ -86,9 +86,12 @@ private slots:
         Child<QPushButton>(window_, "cmdSaveSong")->click();
         QCOMPARE(dialogs_->shown.size(), boxes);
         const nolv::midi::Song saved = nolv::midi::ReadSongFile(song_.toStdString());
-        QCOMPARE(saved.setupMessages(), (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"),
-                                                            Hex("F0 41 10 42 12 40 01 30 03 0C F7")}));
-        QCOMPARE(saved.setupPlace(), std::optional(nolv::midi::SongPlace{0, 0, 48}));
+        // The song's CC7 before the first note is part 1's level in the setup: it
+        // goes in as a data set, in the controller's place.
+        QCOMPARE(saved.setupMessages(),
+                 (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("F0 41 10 42 12 40 01 30 03 0C F7"),
+                                     Hex("F0 41 10 42 12 40 11 19 64 32 F7")}));
+        QCOMPARE(saved.setupPlace(), std::optional(nolv::midi::SongPlace{0, 0, 68}));
         // Saved again without a change: the file stays as it is now.
         const Bytes now = ReadBytes(song_);
         pressCtrlS();
@@ -134,9 +137,9 @@ private slots:
 
         dialogs_->answers = {true};
         pressCtrlS();
-        QCOMPARE(
-            nolv::midi::ReadSongFile(song_.toStdString()).setupMessages(),
-            (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("F0 41 10 42 12 40 01 30 03 0C F7")}));
+        QCOMPARE(nolv::midi::ReadSongFile(song_.toStdString()).setupMessages(),
+                 (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("F0 41 10 42 12 40 01 30 03 0C F7"),
+                                     Hex("F0 41 10 42 12 40 11 19 64 32 F7")}));
     }
 
     // A song the program could not write back as it is: read, shown, never written.

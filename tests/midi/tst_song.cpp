@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/effect_setting/fields.hpp"
 #include "midi/song.hpp"
 #include "support/songs.hpp"
 
@@ -41,6 +42,13 @@ SongEdit NewSetup(bool insertBar = false) {
     for (const char* m : kNewSetup) edit.setup.push_back(Hex(m));
     edit.insertBar = insertBar;
     return edit;
+}
+
+// The data sets of a song's setup, without its mix controllers.
+std::vector<Bytes> DataSets(const Song& song) {
+    std::vector<Bytes> out = song.setupMessages();
+    std::erase_if(out, [](const Bytes& m) { return m.front() != 0xF0; });
+    return out;
 }
 
 // A setup event as MidoEvents prints it.
@@ -115,12 +123,13 @@ private slots:
         QStringList before = MidoEvents(path);
         QStringList after = MidoEvents(out);
         QCOMPARE(after.first(), before.first());  // type and track count
-        for (const auto& e : song.setup()) QVERIFY2(before.removeOne(Line(e.track, e.tick, e.message)), "old setup");
+        for (const auto& e : song.ReplacedBy(NewSetup().setup))
+            QVERIFY2(before.removeOne(Line(e.track, e.tick, e.message)), "old setup");
         for (const QString& line : placed) QVERIFY2(after.removeOne(line), qPrintable(line));
         QCOMPARE(after, before);
         // And read back, the setup is the one applied.
         const Song again = Song::Read(edited.bytes);
-        QCOMPARE(again.setupMessages(), NewSetup().setup);
+        QCOMPARE(DataSets(again), NewSetup().setup);
         QVERIFY(again.saveable());
     }
 
@@ -186,13 +195,49 @@ private slots:
         const Song song = nolv::midi::ReadSongFile(path.toStdString());
         QCOMPARE(song.firstNoteTick(), std::optional<std::uint64_t>(3840));
         QCOMPARE(song.setupPlace(), std::optional(nolv::midi::SongPlace{1, 480, 700}));
-        QCOMPARE(song.setupMessages(), (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"),
+        // Part 2's pan as a controller is part of it; the program change is not.
+        QCOMPARE(song.setupMessages(), (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("B1 0A 14"),
                                                            Hex("F0 41 10 42 12 40 03 00 01 40 7C F7"),
                                                            Hex("F0 41 10 42 12 40 41 22 01 5C F7")}));
+        QCOMPARE(nolv::effect_setting::CommandArguments(song.setting()),
+                 (std::vector<std::string>{"--reset", "16", "part1=on", "part2.pan=20"}));
         // The mido format 0 song: its XG message and the reverb after the first note stay the song's.
         const Song zero = nolv::midi::ReadSongFile(MakeSong(dir, Producer::MidoFormat0).toStdString());
         QCOMPARE(zero.setupMessages(), (std::vector<Bytes>{Hex("F0 41 10 42 12 40 00 7F 00 41 F7"),
-                                                           Hex("F0 41 10 42 12 40 01 30 04 0B F7")}));
+                                                           Hex("F0 41 10 42 12 40 01 30 04 0B F7"), Hex("B0 07 64")}));
+    }
+
+    // A part's mix controller before the first note is the setup's: a new setup that
+    // sets the same value takes its place (the next event under running status gets
+    // its status written out); the controllers it leaves alone stay the song's.
+    void mixControllersReplacedOnlyWhereTheNewSetupSetsThem() {
+        const Song song = Song::Read(RunningStatusSong());
+        QCOMPARE(song.setup().size(), std::size_t(4));
+        SongEdit edit;
+        edit.setup = {Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("F0 41 10 42 12 40 11 19 50 46 F7")};
+        const auto edited = song.WithSetup(edit);
+        QVERIFY2(edited.ok(), edited.error.c_str());
+        QCOMPARE(edited.bytes, Concat({Header(0, 1, 96), Chunk("MTrk", Hex("00 FF 51 03 07 A1 20"
+                                                                           " 00 F0 0A 41 10 42 12 40 00 7F 00 41 F7"
+                                                                           " 0A F0 0A 41 10 42 12 40 11 19 50 46 F7"
+                                                                           " 02 B0 0A 40"
+                                                                           " 00 5B 28"
+                                                                           " 82 79 90 3C 64"
+                                                                           " 60 3C 00"
+                                                                           " 00 FF 2F 00"))}));
+        // A new setup of controllers goes in as controllers, each with its status.
+        edit.setup = {Hex("F0 41 10 42 12 40 00 7F 00 41 F7"), Hex("B0 5B 10")};
+        const auto controllers = song.WithSetup(edit);
+        QVERIFY2(controllers.ok(), controllers.error.c_str());
+        QCOMPARE(controllers.bytes,
+                 Concat({Header(0, 1, 96), Chunk("MTrk", Hex("00 FF 51 03 07 A1 20"
+                                                             " 00 F0 0A 41 10 42 12 40 00 7F 00 41 F7"
+                                                             " 00 B0 07 64"
+                                                             " 0A B0 5B 10"
+                                                             " 02 B0 0A 40"
+                                                             " 82 79 90 3C 64"
+                                                             " 60 3C 00"
+                                                             " 00 FF 2F 00"))}));
     }
 
     // A file the writer cannot give back as it is stays readable, its setup as far

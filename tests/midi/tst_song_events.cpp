@@ -34,10 +34,17 @@ private slots:
 };
 
 void TstSongEvents::eventsWithoutTheSetup() {
-    // GS Reset at tick 0 is the setup; the controllers under running status are whole.
-    const SongTimeline song(Song::Read(nolv::test::RunningStatusSong()));
+    // GS Reset at tick 0 is the setup. Played with a setup that sets no part's mix,
+    // the song's own mix controllers play, whole under running status.
+    const Song read = Song::Read(nolv::test::RunningStatusSong());
+    const SongTimeline song(read, {nolv::test::Hex(nolv::test::kGsReset)});
     QCOMPARE(Played(song), QStringList({"0 B0 07 64", "12 B0 0A 40", "12 B0 5B 28", "389 90 3C 64", "485 90 3C 00"}));
     QCOMPARE(song.endTick(), std::uint64_t(485));
+    // Played with its own setup, which holds their values, they are left out; a setup
+    // that sets part 1's level leaves out only CC7.
+    QCOMPARE(Played(SongTimeline(read)), QStringList({"389 90 3C 64", "485 90 3C 00"}));
+    QCOMPARE(Played(SongTimeline(read, {nolv::test::Hex("F0 41 10 42 12 40 11 19 50 46 F7")})),
+             QStringList({"12 B0 0A 40", "12 B0 5B 28", "389 90 3C 64", "485 90 3C 00"}));
 }
 
 void TstSongEvents::eventsAcrossTracks() {

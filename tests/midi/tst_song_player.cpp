@@ -52,8 +52,9 @@ void TstSongPlayer::initTestCase() {
     if (!server_->start()) QFAIL(qPrintable("jackd (Debian package jackd2) did not start: " + server_->output()));
     const Song song = Song::Read(TestSong());
     QVERIFY2(song.ok(), song.error().c_str());
-    QCOMPARE(song.setup().size(), std::size_t(1));
-    song_ = std::make_shared<SongTimeline>(song);
+    QCOMPARE(song.setup().size(), std::size_t(2));  // GS Reset and part 1's CC7
+    // The setups played here set no part's level: the song's own CC7 plays.
+    song_ = std::make_shared<SongTimeline>(song, std::vector<Bytes>{Hex(kGsReset)});
 }
 
 void TstSongPlayer::cleanupTestCase() {

@@ -69,7 +69,7 @@ Outcome PlayCommand(const Invocation& inv) {
     if (!song.ok()) throw BadInput{"cannot read " + name + ": " + song.error()};
     midi::PlayOptions options;
     options.setup = inv.songSetup || inv.songPreset ? NewSetup(inv) : song.setupMessages();
-    auto timeline = std::make_shared<const midi::SongTimeline>(song);
+    auto timeline = std::make_shared<const midi::SongTimeline>(song, options.setup);
     const int bars = timeline->barCount();
     const auto bar = [&](long long b, std::string_view option) {
         if (b > bars)

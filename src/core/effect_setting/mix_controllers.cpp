@@ -79,6 +79,13 @@ std::optional<MixControl> MixControlOf(gs::ByteView message) {
     return std::nullopt;
 }
 
+std::optional<MixControl> MixSetBy(gs::ByteView message) {
+    if (const auto control = MixControlOf(message)) return control;
+    const auto m = MixDataSetOf(message);
+    if (!m || m->port != 0) return std::nullopt;
+    return MixControl{m->part, m->param, m->value};
+}
+
 int ChannelMessageLength(std::uint8_t status) {
     if (status < 0x80 || status >= 0xF0) return 0;
     const int kind = status & 0xF0;

@@ -33,6 +33,9 @@ struct MixControl {
     int value = 0;  // as the data set carries it: CC10 0 (hard left) is L63, 1
 };
 std::optional<MixControl> MixControlOf(gs::ByteView message);
+// The port A part's mix value a message sets, as a controller or as a data set
+// (40 1x ..); nothing for any other message, port B's included.
+std::optional<MixControl> MixSetBy(gs::ByteView message);
 
 // A channel message's status (80-EF): the number of bytes it has, else 0.
 int ChannelMessageLength(std::uint8_t status);

@@ -364,7 +364,7 @@ public:
         else if (session_->stuck)
             p.problem = Problem{Fault::NoAnswer, {}};
         else if ((jack_ringbuffer_read_space(state_->ring) > 0 || jack_ringbuffer_read_space(state_->timed) > 0) &&
-                 jack_port_by_name(session_->client, state_->target.c_str()) == nullptr)
+                 jack_port_by_name(session_->client, state_->target.data()) == nullptr)
             p.problem = Problem{Fault::PortGone, {}};
         return p;
     }
@@ -415,7 +415,7 @@ private:
         if (session_->gone) return Problem{Fault::NoJackServer, {}};
         if (session_->stuck) return Problem{Fault::NoAnswer, {}};
         // A port that went away takes no message and says nothing; look before sending.
-        if (jack_port_by_name(session_->client, state_->target.c_str()) == nullptr) return Problem{Fault::PortGone, {}};
+        if (jack_port_by_name(session_->client, state_->target.data()) == nullptr) return Problem{Fault::PortGone, {}};
         if (message.size() > session_->maxMessage)
             return Problem{Fault::SendFailed, QStringLiteral("longer than a JACK MIDI buffer")};
         return std::nullopt;
@@ -491,8 +491,7 @@ public:
         if (closed_) return Problem{Fault::PortGone, {}};
         if (session_->gone) return Problem{Fault::NoJackServer, {}};
         if (session_->stuck) return Problem{Fault::NoAnswer, {}};
-        if (!OthersPort(session_->client, state_->source.c_str(), JackPortIsOutput))
-            return Problem{Fault::PortGone, {}};
+        if (!OthersPort(session_->client, state_->source.data(), JackPortIsOutput)) return Problem{Fault::PortGone, {}};
         return std::nullopt;
     }
 
@@ -653,7 +652,7 @@ PortListing JackPorts::listKind(unsigned long kind) {
             const std::string own = std::string(jack_get_client_name(s.client)) + ':';
             if (const char** list = jack_get_ports(s.client, nullptr, JACK_DEFAULT_MIDI_TYPE, kind)) {
                 for (const char** name = list; *name != nullptr; ++name)
-                    if (std::strncmp(*name, own.c_str(), own.size()) != 0) found.emplace_back(*name);
+                    if (std::strncmp(*name, own.data(), own.size()) != 0) found.emplace_back(*name);
                 jack_free(list);
             }
             return found;
@@ -674,8 +673,8 @@ PortListing JackPorts::findKind(const QString& name, unsigned long kind) {
     PortListing listing;
     Problem problem;
     const std::string wanted = name.toStdString();
-    const auto found = withClient<bool>(
-        [wanted, kind](JackSession& s) { return OthersPort(s.client, wanted.c_str(), kind); }, problem);
+    const auto found =
+        withClient<bool>([wanted, kind](JackSession& s) { return OthersPort(s.client, wanted.data(), kind); }, problem);
     if (!found)
         listing.problems.append({MidiSystem::Jack, problem});
     else if (*found)
@@ -731,7 +730,7 @@ std::shared_ptr<Opening<State>> OpenPort(JackSession& s, const std::string& othe
     else
         used = &s.inputs;
     auto o = std::make_shared<Opening<State>>();
-    if (!OthersPort(s.client, other.c_str(), output ? JackPortIsInput : JackPortIsOutput)) {
+    if (!OthersPort(s.client, other.data(), output ? JackPortIsInput : JackPortIsOutput)) {
         o->problem = Problem{Fault::PortGone, {}};
         return o;
     }
@@ -750,7 +749,7 @@ std::shared_ptr<Opening<State>> OpenPort(JackSession& s, const std::string& othe
     }
     const std::string kind = output ? "out" : "in";
     const std::string own = o->slot == 0 ? kind : kind + "-" + std::to_string(o->slot + 1);
-    state->port = jack_port_register(s.client, own.c_str(), JACK_DEFAULT_MIDI_TYPE,
+    state->port = jack_port_register(s.client, own.data(), JACK_DEFAULT_MIDI_TYPE,
                                      output ? JackPortIsOutput : JackPortIsInput, 0);
     if (state->port == nullptr) {
         o->problem = Problem{Fault::OpenFailed, QStringLiteral("JACK would not make a port")};
@@ -773,9 +772,9 @@ std::shared_ptr<Opening<State>> OpenPort(JackSession& s, const std::string& othe
     }
     const char* ours = jack_port_name(o->state->port);
     const int connected =
-        output ? jack_connect(s.client, ours, other.c_str()) : jack_connect(s.client, other.c_str(), ours);
+        output ? jack_connect(s.client, ours, other.data()) : jack_connect(s.client, other.data(), ours);
     if (connected != 0 && connected != EEXIST) {
-        o->problem = jack_port_by_name(s.client, other.c_str()) == nullptr
+        o->problem = jack_port_by_name(s.client, other.data()) == nullptr
                          ? Problem{Fault::PortGone, {}}
                          : Problem{Fault::OpenFailed, QStringLiteral("JACK would not connect to the port")};
     }
