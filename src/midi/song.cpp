@@ -111,6 +111,19 @@ public:
         return true;
     }
 
+    // Passes over the events Next reads in one step (notes under running status
+    // after a one-byte delta), keeping the time: how many there were.
+    std::size_t SkipRunningNotes() {
+        if (ended_ || running_ == 0 || (running_ & 0xE0) == 0xC0) return 0;
+        std::size_t n = 0;
+        while (body_.size() - at_ >= 3 && (body_[at_] | body_[at_ + 1] | body_[at_ + 2]) < 0x80) {
+            tick_ += body_[at_];
+            at_ += 3;
+            ++n;
+        }
+        return n;
+    }
+
     const std::string& fault() const { return fault_; }
     std::size_t at() const { return at_; }
 
@@ -248,6 +261,8 @@ Song Song::Read(Bytes bytes) {
                 if (effect_setting::MixControlOf(message))
                     candidates.push_back({t, ordinal, e.tick, std::move(message)});
             }
+            // After a track's first note its notes and controllers change nothing here.
+            if (noteSeen) ordinal += events.SkipRunningNotes();
         }
         if (!events.fault().empty() && s.saveProblem_.empty())
             s.saveProblem_ = "track " + std::to_string(t + 1) + " cannot be read " + events.fault();
