@@ -39,8 +39,8 @@ es::Setting Base() {
     s.SetType(1);                       // 01 Stereo-EQ
     s.SetParam(1, 76);                  // Low Gain +12
     s.SetSub(es::SubRow::SendReverb, 40);
-    s.SetAssign(0, es::Switch::On);        // A1
-    s.SetMix(0, MixParam::Level, 100);     // A01
+    s.SetAssign(0, es::Switch::On);     // A1
+    s.SetMix(0, MixParam::Level, 100);  // A01
     return s;
 }
 const QString kMacroHall1 = "F0 41 10 42 12 40 01 30 03 0C F7";
@@ -79,9 +79,8 @@ class TestSettingUndo : public nolv::test::WindowTest {
     // test's own; auditioning may send a row moved twice once, in its first place).
     void drainThrough(const QString& last) {
         const auto got = ports_->receiveThrough(nolv::gs::ReadHexText(last.toStdString()).bytes);
-        QVERIFY(std::any_of(got.begin(), got.end(), [&](const auto& r) {
-            return QString::fromStdString(nolv::gs::HexText(r.bytes)) == last;
-        }));
+        QVERIFY(std::any_of(got.begin(), got.end(),
+                            [&](const auto& r) { return QString::fromStdString(nolv::gs::HexText(r.bytes)) == last; }));
     }
     void choose(const char* combo, int index) {
         auto* box = find<QComboBox>(combo);
@@ -215,8 +214,8 @@ private slots:
     void movesOfOneRowAreOneStep() {
         auto* sub = find<RowsTable>("tblSub");
         sub->bar(0)->setFocus();
-        QTest::keyClick(sub->bar(0), Qt::Key_End);  // 127
-        QTest::keyClick(sub->bar(1), Qt::Key_End);  // chorus send 127
+        QTest::keyClick(sub->bar(0), Qt::Key_End);                               // 127
+        QTest::keyClick(sub->bar(1), Qt::Key_End);                               // chorus send 127
         for (int i = 0; i < 3; ++i) QTest::keyClick(sub->bar(0), Qt::Key_Left);  // 124
         drainThrough("F0 41 10 42 12 40 03 17 7C 2A F7");
         QCOMPARE(stack()->count(), 3);
@@ -233,10 +232,22 @@ private slots:
         QCOMPARE(heard(1), QStringList{"F0 41 10 42 12 40 03 17 7C 2A F7"});
         QVERIFY(!find<QAction>("actRedo")->isEnabled());
 
+        // On the mix page too, where a number can be typed.
+        auto* level = find<nolv::gui::MixSpinBox>("spnLevelA1");
+        level->setFocus();
+        QTest::keyClick(level, Qt::Key_Up);
+        QCOMPARE(heard(1), QStringList{"F0 41 10 42 12 40 11 19 64 32 F7"});
+        QTest::keyClick(level, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(level->text(), QStringLiteral("—"));
+        QCOMPARE(stack()->index(), 3);
+
         // A move there and back again is no step.
-        QTest::keyClick(sub->bar(0), Qt::Key_Right);
-        QTest::keyClick(sub->bar(0), Qt::Key_Left);
+        QTest::keyClick(sub->bar(1), Qt::Key_Left);
+        QCOMPARE(stack()->count(), 4);
+        QTest::keyClick(sub->bar(1), Qt::Key_Right);
         QCOMPARE(stack()->count(), 3);
+        QCOMPARE(find<QAction>("actUndo")->text(),
+                 QStringLiteral("元に戻す（&U）: 「EFX Send Level to Reverb」の変更"));
     }
 
     // A/B: switching sends the rows where the versions differ, as Send All sends;
