@@ -1,5 +1,6 @@
 #include "gui/setting/setting_history.hpp"
 
+#include <QSignalBlocker>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -36,7 +37,8 @@ private:
 SettingHistory::SettingHistory(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {}
 
 SettingHistory::~SettingHistory() {
-    // The steps refer back to this history: gone before it is.
+    // The steps refer back to this history: gone before it is, telling no one.
+    const QSignalBlocker quiet(stack_);
     stack_->clear();
 }
 
