@@ -669,6 +669,21 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     </message>
 </context>
 <context>
+    <name>nolv::gui::SettingHistory</name>
+    <message>
+        <source>A/B の切り替え</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>A を B にｺﾋﾟｰ</source>
+        <translation>Copy A to B</translation>
+    </message>
+    <message>
+        <source>B を A にｺﾋﾟｰ</source>
+        <translation>Copy B to A</translation>
+    </message>
+</context>
+<context>
     <name>nolv::gui::SettingWindow</name>
     <message>
         <source>ｴﾌｪｸﾄ 設定</source>
@@ -925,6 +940,74 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
     <message>
         <source>通常のﾌｧｲﾙ ではありません。</source>
         <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>「%1」を開く</source>
+        <translation>Open “%1”</translation>
+    </message>
+    <message>
+        <source>&amp;A/B</source>
+        <translation>&amp;A/B</translation>
+    </message>
+    <message>
+        <source>A/B の切り替え</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>表示中の版</source>
+        <translation>Version shown</translation>
+    </message>
+    <message>
+        <source>編集（&amp;E）</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す（&amp;U）: %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>元に戻す（&amp;U）</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し（&amp;R）: %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>やり直し（&amp;R）</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>A を B にｺﾋﾟｰ</source>
+        <translation>Copy A to B</translation>
+    </message>
+    <message>
+        <source>B を A にｺﾋﾟｰ</source>
+        <translation>Copy B to A</translation>
+    </message>
+    <message>
+        <source>「%1」の変更</source>
+        <translation>Change “%1”</translation>
+    </message>
+    <message>
+        <source>「%1」を未設定に戻す</source>
+        <translation>Clear “%1”</translation>
+    </message>
+    <message>
+        <source>表示中: %1</source>
+        <translation>Showing: %1</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾌﾟ の選択</source>
+        <translation>Choose Type</translation>
+    </message>
+    <message>
+        <source>先頭に GS Reset</source>
+        <translation>GS Reset First</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾘｾｯﾄ「%1」の読み込み</source>
+        <translation>Load Preset “%1”</translation>
     </message>
 </context>
 <context>

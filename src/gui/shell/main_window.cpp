@@ -456,6 +456,7 @@ SettingWindow* MainWindow::openSettingWindow() {
         settingWindow_->setSendGaps(midi_->gaps());
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
+        connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
         placeOwned(settingWindow_);
     }
     BringToFront(settingWindow_);
