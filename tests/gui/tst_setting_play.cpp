@@ -41,15 +41,15 @@ const char* const kReverbHall1 = "F0 41 10 42 12 40 01 30 03 0C F7";
 // Format 0 at 100 ticks a quarter and 60 BPM (10 ms a tick): its own GS Reset (its
 // setup, left out when played), a program change, then two notes.
 nolv::gs::Bytes ShortSong() {
-    return nolv::test::Concat({nolv::test::Header(0, 1, 100),
-                               nolv::test::Chunk("MTrk", Hex("00 FF 51 03 0F 42 40"
-                                                             " 00 F0 0A 41 10 42 12 40 00 7F 00 41 F7"
-                                                             " 00 C0 19"
-                                                             " 18 90 3C 64"  // tick 24: 240 ms
-                                                             " 18 80 3C 00"  // tick 48
-                                                             " 30 90 40 64"  // tick 96
-                                                             " 18 80 40 00"  // tick 120
-                                                             " 00 FF 2F 00"))});
+    return nolv::test::Concat(
+        {nolv::test::Header(0, 1, 100), nolv::test::Chunk("MTrk", Hex("00 FF 51 03 0F 42 40"
+                                                                      " 00 F0 0A 41 10 42 12 40 00 7F 00 41 F7"
+                                                                      " 00 C0 19"
+                                                                      " 18 90 3C 64"  // tick 24: 240 ms
+                                                                      " 18 80 3C 00"  // tick 48
+                                                                      " 30 90 40 64"  // tick 96
+                                                                      " 18 80 40 00"  // tick 120
+                                                                      " 00 FF 2F 00"))});
 }
 
 // The same tempo: 30 notes, one every 200 ms (a bar is 4 s).
@@ -257,7 +257,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!playback().playing(), kPatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(
             Child<QLabel>(setting_, "lblTransportStatus")->text(),
-            QStringLiteral("MIDI 出力先「nolv-test:in」(JACK) に届かないため、演奏を止めました ─ ﾎﾟｰﾄ が見つかりません。"),
+            QStringLiteral(
+                "MIDI 出力先「nolv-test:in」(JACK) に届かないため、演奏を止めました ─ ﾎﾟｰﾄ が見つかりません。"),
             kPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(!playButton()->isEnabled(), kPatienceMs);
     }

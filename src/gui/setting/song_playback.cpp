@@ -109,8 +109,10 @@ void SongPlayback::play() {
     player_ = std::make_unique<midi::SongPlayer>(timeline_, *link_->outputPort(), std::move(options));
     const std::uint64_t run = ++runs_;
     // On the player's thread: handed over to this one, where a newer run ignores it.
-    player_->onEnded(
-        [this, run] { QMetaObject::invokeMethod(this, [this, run] { ended(run); }, Qt::QueuedConnection); });
+    player_->onEnded([this, run] {
+        QMetaObject::invokeMethod(
+            this, [this, run] { ended(run); }, Qt::QueuedConnection);
+    });
     playingTo_ = link_->port();
     status_.clear();
     player_->start();
@@ -152,9 +154,9 @@ void SongPlayback::ended(std::uint64_t run) {
     const std::optional<midi::Problem> problem = player_->problem();
     dropPlayer();
     if (problem && playingTo_)
-        status_ = tr("MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3")
-                      .arg(playingTo_->name, midi::SystemName(playingTo_->system),
-                           ReasonText(*problem, playingTo_->system));
+        status_ =
+            tr("MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3")
+                .arg(playingTo_->name, midi::SystemName(playingTo_->system), ReasonText(*problem, playingTo_->system));
     emit changed();
     emit positionChanged();
 }
@@ -173,9 +175,9 @@ void SongPlayback::explainClosing() {
     if (!link_ || playing()) return;
     const LinkState& state = link_->state(PortDirection::Output);
     if (state.kind != LinkState::Kind::Lost || !state.port) return;
-    status_ = tr("MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3")
-                  .arg(state.port->name, midi::SystemName(state.port->system),
-                       ReasonText(state.problem, state.port->system));
+    status_ =
+        tr("MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3")
+            .arg(state.port->name, midi::SystemName(state.port->system), ReasonText(state.problem, state.port->system));
     emit changed();
 }
 

@@ -111,7 +111,8 @@ void SongTransport::refresh() {
     fromLabel_->setEnabled(choosing && !p.loop());
     from_->setEnabled(choosing && !p.loop());
     loop_->setEnabled(choosing);
-    for (QWidget* w : std::initializer_list<QWidget*>{loopFrom_, loopDash_, loopTo_}) w->setEnabled(choosing && p.loop());
+    for (QWidget* w : std::initializer_list<QWidget*>{loopFrom_, loopDash_, loopTo_})
+        w->setEnabled(choosing && p.loop());
     position_->setEnabled(p.hasSong());
     status_->setText(p.status());
 }
