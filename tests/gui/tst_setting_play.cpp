@@ -137,6 +137,14 @@ private slots:
         QCOMPARE(Child<QLabel>(setting_, "lblPosition")->text(), QStringLiteral("1:1   00:00"));
         Child<QSpinBox>(setting_, "spnFromBar")->setValue(2);
         QCOMPARE(Child<QLabel>(setting_, "lblPosition")->text(), QStringLiteral("2:1   00:04"));
+        // A loop starts at its first bar; the bar to start from is then not used.
+        Child<QSpinBox>(setting_, "spnFromBar")->setValue(1);
+        Child<QCheckBox>(setting_, "chkLoop")->setChecked(true);
+        QVERIFY(!Child<QSpinBox>(setting_, "spnFromBar")->isEnabled());
+        QVERIFY(Child<QSpinBox>(setting_, "spnLoopFrom")->isEnabled());
+        Child<QSpinBox>(setting_, "spnLoopFrom")->setValue(2);
+        QCOMPARE(Child<QLabel>(setting_, "lblPosition")->text(), QStringLiteral("2:1   00:04"));
+        QCOMPARE(Child<QSpinBox>(setting_, "spnLoopTo")->value(), 2);
         ports_->unplug(kPort);
         QTRY_VERIFY_WITH_TIMEOUT(!playButton()->isEnabled(), kPatienceMs);
         ports_->plugIn(kPort);
@@ -220,6 +228,9 @@ private slots:
         QVERIFY(IsNoteOn(got[edit - 1].bytes) || got[edit - 1].bytes[0] == 0x80);
         QVERIFY(got[edit + 1].bytes[0] == 0x80 || IsNoteOn(got[edit + 1].bytes));
         QCOMPARE(Bytes(got).count(Hex(kReverbHall1)), 1);
+        // The position follows the song: its second beat is a second in.
+        QTRY_COMPARE_WITH_TIMEOUT(Child<QLabel>(setting_, "lblPosition")->text(), QStringLiteral("1:2   00:01"),
+                                  kPatienceMs);
         playButton()->click();
     }
 
