@@ -1109,6 +1109,72 @@ The settings file is larger than 1 MiB, so nothing was changed.</translation>
     </message>
 </context>
 <context>
+    <name>nolv::gui::SongPlayback</name>
+    <message>
+        <source>MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3</source>
+        <translation>The song was stopped: the MIDI output “%1” (%2) cannot be reached ─ %3</translation>
+    </message>
+    <message>
+        <source>MIDI 出力先が閉じられたため、演奏を止めました。</source>
+        <translation>The song was stopped: the MIDI output was closed.</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::SongTransport</name>
+    <message>
+        <source>曲の再生</source>
+        <translation>Song Playback</translation>
+    </message>
+    <message>
+        <source>開始小節（&amp;F）</source>
+        <translation>&amp;From bar</translation>
+    </message>
+    <message>
+        <source>開始小節</source>
+        <translation>From bar</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ（&amp;L）</source>
+        <translation>&amp;Loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ の最初の小節</source>
+        <translation>First bar of the loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ の最後の小節</source>
+        <translation>Last bar of the loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>再生位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>再生の状態</source>
+        <translation>Playback status</translation>
+    </message>
+    <message>
+        <source>停止（&amp;P）</source>
+        <translation>Sto&amp;p</translation>
+    </message>
+    <message>
+        <source>再生（&amp;P）</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
     <name>nolv::gui::SubTab</name>
     <message>
         <source>EFX Send Level to</source>

@@ -45,6 +45,8 @@
 #include "gui/setting/mix_page.hpp"
 #include "gui/setting/rows_table.hpp"
 #include "gui/setting/setting_history.hpp"
+#include "gui/setting/song_playback.hpp"
+#include "gui/setting/song_transport.hpp"
 #include "midi/smf_read.hpp"
 #include "midi/song.hpp"
 
@@ -154,7 +156,8 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       presets_(nullptr),
       saveSong_(Named(new QPushButton(tr("曲に保存"), this), "cmdSaveSong")),
       history_(new SettingHistory(this)),
-      letter_(Named(new QLabel(this), "lblAB")) {
+      letter_(Named(new QLabel(this), "lblAB")),
+      transport_(new SongTransport(this)) {
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(kCaption);
 
@@ -205,8 +208,17 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     layout->addLayout(top);
     layout->addWidget(pages_, 1);
     layout->addWidget(buildPresetsPanel());
+    layout->addWidget(transport_);
     layout->addLayout(bottom);
     buildEditMenu(layout, switchButton);
+
+    // The song plays with the setting as it is when Play is pressed.
+    transport_->playback().setSetup([this] {
+        std::vector<gs::Bytes> setup;
+        for (auto& row : es::SettingRows(setting_, session_.deviceId)) setup.push_back(std::move(row.bytes));
+        return setup;
+    });
+    connect(this, &SettingWindow::valueMessage, &transport_->playback(), &SongPlayback::edited);
 
     connect(mix_, &MixPage::mixChosen, this, &SettingWindow::onMixChosen);
     connect(mix_, &MixPage::switchChosen, this, &SettingWindow::onPartChosen);
@@ -226,10 +238,12 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     showLetter();
     refreshPresets();
     showSong();
-    resize(640, 620);
+    resize(640, 700);
 }
 
 SettingWindow::~SettingWindow() = default;
+
+void SettingWindow::setMidiLink(MidiLink* link) { transport_->playback().setLink(link); }
 
 QWidget* SettingWindow::buildInsertionPage() {
     auto* page = new QWidget(this);
@@ -619,6 +633,7 @@ void SettingWindow::openFile(const QString& path) {
         if (song->ok()) {
             song_ = std::move(song);
             songPath_ = path;
+            transport_->playback().setSong(song_.get());
             showSong();
             if (song_->beforeFirstNote().empty()) {
                 setSetting(es::Setting{}, OpenChange(path));
@@ -709,6 +724,7 @@ bool SettingWindow::saveIntoSong() {
     }
     // What is on disk now is the song the next save starts from.
     song_ = std::make_unique<midi::Song>(midi::Song::Read(std::move(bytes)));
+    transport_->playback().songSaved(*song_);
     songSetting_ = setting_;
     return true;
 }

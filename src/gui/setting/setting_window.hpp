@@ -5,6 +5,8 @@
 // user's data folder) and read back from a song's .syx/.mid or the clipboard.
 // A .mid opened is the window's song: "Save into song" (Ctrl+S) writes it back with
 // the window's setting in place of the song's own setup.
+// The open song plays to the module from the window's transport (SongTransport),
+// with the window's setting as its setup; edits are heard as it plays.
 // The window's setting is its own: the tabs of the main window are not touched.
 // Every change can be undone (Edit menu, Ctrl+Z) and is heard when undone or
 // redone; two versions, A and B, are switched (Ctrl+B) to compare them on the module.
@@ -39,11 +41,13 @@ class Song;
 namespace nolv::gui {
 
 class Dialogs;
+class MidiLink;
 class MixPage;
 class ResultWindows;
 class RowsTable;
 class SettingHistory;
 struct SettingVersion;
+class SongTransport;
 
 class SettingWindow : public QWidget {
     Q_OBJECT
@@ -66,6 +70,10 @@ public:
     // cannot be used is said in one box.
     void openFile(const QString& path);
     void openText(const QString& text);
+
+    // The link the open song is played to (and edits heard through while it plays).
+    void setMidiLink(MidiLink* link);
+    SongTransport& transport() { return *transport_; }
 
     // The gaps the song's new setup keeps between its messages.
     void setSendGaps(const gs::SendGaps& gaps) { gaps_ = gaps; }
@@ -159,6 +167,7 @@ private:
     QPushButton* saveSong_;
     SettingHistory* history_;
     QLabel* letter_;  // which version is shown
+    SongTransport* transport_;
 };
 
 }  // namespace nolv::gui
