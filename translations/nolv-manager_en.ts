@@ -669,6 +669,21 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     </message>
 </context>
 <context>
+    <name>nolv::gui::SettingHistory</name>
+    <message>
+        <source>A/B の切り替え</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>A を B にｺﾋﾟｰ</source>
+        <translation>Copy A to B</translation>
+    </message>
+    <message>
+        <source>B を A にｺﾋﾟｰ</source>
+        <translation>Copy B to A</translation>
+    </message>
+</context>
+<context>
     <name>nolv::gui::SettingWindow</name>
     <message>
         <source>ｴﾌｪｸﾄ 設定</source>
@@ -926,6 +941,74 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
         <source>通常のﾌｧｲﾙ ではありません。</source>
         <translation>It is not a regular file.</translation>
     </message>
+    <message>
+        <source>「%1」を開く</source>
+        <translation>Open “%1”</translation>
+    </message>
+    <message>
+        <source>&amp;A/B</source>
+        <translation>&amp;A/B</translation>
+    </message>
+    <message>
+        <source>A/B の切り替え</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>表示中の版</source>
+        <translation>Version shown</translation>
+    </message>
+    <message>
+        <source>編集（&amp;E）</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す（&amp;U）: %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>元に戻す（&amp;U）</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し（&amp;R）: %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>やり直し（&amp;R）</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>A を B にｺﾋﾟｰ</source>
+        <translation>Copy A to B</translation>
+    </message>
+    <message>
+        <source>B を A にｺﾋﾟｰ</source>
+        <translation>Copy B to A</translation>
+    </message>
+    <message>
+        <source>「%1」の変更</source>
+        <translation>Change “%1”</translation>
+    </message>
+    <message>
+        <source>「%1」を未設定に戻す</source>
+        <translation>Clear “%1”</translation>
+    </message>
+    <message>
+        <source>表示中: %1</source>
+        <translation>Showing: %1</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾌﾟ の選択</source>
+        <translation>Choose Type</translation>
+    </message>
+    <message>
+        <source>先頭に GS Reset</source>
+        <translation>GS Reset First</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾘｾｯﾄ「%1」の読み込み</source>
+        <translation>Load Preset “%1”</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::SettingsFile</name>
@@ -1023,6 +1106,72 @@ The settings file is larger than 1 MiB, so nothing was changed.</translation>
     <message>
         <source>ﾎﾟｰﾄ B のﾊﾟｰﾄ には自分の MIDI ﾁｬﾝﾈﾙ がないので、そのﾐｯｸｽ はｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ のまま保存しました。</source>
         <translation>The parts of port B have no MIDI channel of their own on one port, so their mix was saved as system-exclusive messages.</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::SongPlayback</name>
+    <message>
+        <source>MIDI 出力先「%1」(%2) に届かないため、演奏を止めました ─ %3</source>
+        <translation>The song was stopped: the MIDI output “%1” (%2) cannot be reached ─ %3</translation>
+    </message>
+    <message>
+        <source>MIDI 出力先が閉じられたため、演奏を止めました。</source>
+        <translation>The song was stopped: the MIDI output was closed.</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::SongTransport</name>
+    <message>
+        <source>曲の再生</source>
+        <translation>Song Playback</translation>
+    </message>
+    <message>
+        <source>開始小節（&amp;F）</source>
+        <translation>&amp;From bar</translation>
+    </message>
+    <message>
+        <source>開始小節</source>
+        <translation>From bar</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ（&amp;L）</source>
+        <translation>&amp;Loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ の最初の小節</source>
+        <translation>First bar of the loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ の最後の小節</source>
+        <translation>Last bar of the loop</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾌﾟ</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>再生位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>再生の状態</source>
+        <translation>Playback status</translation>
+    </message>
+    <message>
+        <source>停止（&amp;P）</source>
+        <translation>Sto&amp;p</translation>
+    </message>
+    <message>
+        <source>再生（&amp;P）</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,7 @@ void MidiOutput::attach(const PortInfo& port, std::unique_ptr<OutputPort> opened
 }
 
 std::unique_ptr<OutputPort> MidiOutput::detach() {
+    if (out_ && closing_) closing_();
     port_.reset();
     failure_.reset();
     return std::move(out_);
@@ -114,6 +115,7 @@ bool MidiOutput::fail(PortAction action, const Problem& problem) {
 
 void MidiOutput::release() {
     if (!out_) return;
+    if (closing_) closing_();
     closedTaken_ = out_->close().taken;
     out_.reset();
 }

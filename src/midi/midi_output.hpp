@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,12 @@ public:
 
     bool isOpen() const { return out_ != nullptr; }
     const std::optional<PortInfo>& port() const { return port_; }
+    // The open port itself, for a song player that sends to it beside this output
+    // (OutputPort::send keeps each message whole). Valid until `closing` is called.
+    OutputPort* openPort() const { return out_.get(); }
+    // Called whenever the open port is about to be closed or given up (a choice, a
+    // failure, detach()), before it goes: whoever else sends to it stops first.
+    void onClosing(std::function<void()> closing) { closing_ = std::move(closing); }
 
     // Hands one message to the chosen port, opening it first if a previous
     // failure closed it. On failure failure() names the port and the problem and
@@ -92,6 +99,7 @@ private:
     void release();
 
     std::unique_ptr<OutputPort> out_;
+    std::function<void()> closing_;
     std::optional<PortInfo> port_;
     std::optional<PortFailure> failure_;
     std::uint64_t handed_ = 0;

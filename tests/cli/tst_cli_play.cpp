@@ -73,18 +73,20 @@ void TstCliPlay::playsFromABarToTheEnd() {
     QCOMPARE(ran.error(), QString());
     QCOMPARE(ran.code, 0);
     QCOMPARE(ran.text(), song_ + "\tplayed to the end\n");
-    // The song's own setup, the program and volume before bar 2, then bar 2 on.
+    // The song's own setup (GS Reset and part 1's CC7 before the first note), the
+    // program and volume before bar 2, then bar 2 on.
     Check(input_->waitQuiet(), WithCleanStop({{kGsReset, 0},
-                                              {"C0 19", 50},
-                                              {"B0 07 50", 50},
-                                              {"90 43 64", 50},
-                                              {"90 48 64", 51},
-                                              {"80 40 00", 242},
-                                              {"80 43 00", 434},
-                                              {"80 48 00", 434},
-                                              {"90 30 64", 626},
-                                              {"80 30 00", 770}},
-                                             770));
+                                              {"B0 07 64", 50},
+                                              {"C0 19", 70},
+                                              {"B0 07 50", 70},
+                                              {"90 43 64", 70},
+                                              {"90 48 64", 71},
+                                              {"80 40 00", 262},
+                                              {"80 43 00", 454},
+                                              {"80 48 00", 454},
+                                              {"90 30 64", 646},
+                                              {"80 30 00", 790}},
+                                             790));
 }
 
 void TstCliPlay::refusesBarsTheSongHasNot_data() {

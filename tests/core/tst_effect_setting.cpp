@@ -1,5 +1,5 @@
-// A whole effect setting: its messages in the module's order, reading a song's
-// setup back as the module applies it, the command-line arguments that rebuild
+// A whole effect setting: its messages in the module's order, what a module that
+// has one needs to hear to have another, reading a song's setup back as the module applies it, the command-line arguments that rebuild
 // it, and a round trip over every insertion type.
 
 #include <QTest>
@@ -10,6 +10,7 @@
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
 #include "core/effect_setting/read_setup.hpp"
+#include "core/effect_setting/setting_changes.hpp"
 #include "core/effect_setting/setting_messages.hpp"
 #include "core/gs/data_set.hpp"
 #include "core/tables/catalogue.hpp"
@@ -99,6 +100,29 @@ private slots:
     // The part block's nibble is the module's: part 10 is x = 0, part 11 x = A;
     // port B's parts at 50 1x. The mix comes after the part switches, part by
     // part in address order.
+    // From one setting to another: the rows that changed, and the parameters after
+    // a macro that changed (it loads its effect's); never GS Reset, nothing for a
+    // row made untouched.
+    void changedMessages() {
+        Setting from;
+        from.SetMacro(EffectType::Reverb, 3);  // Hall1
+        from.SetSysParam(EffectType::Reverb, 1, 4);
+        from.SetType(1);
+        from.SetParam(0, 5);
+        from.SetParam(1, 76);
+        from.SetSub(SubRow::SendReverb, 40);
+        Setting to = from;
+        to.SetGsReset(true);
+        to.SetMacro(EffectType::Reverb, 4);  // Hall2; Pre-LPF stays 4
+        to.SetParam(1, 70);
+        to.SetSub(SubRow::SendReverb, std::nullopt);
+        QStringList sent;
+        for (const Bytes& m : ChangedMessages(from, to, 0x10)) sent << QString::fromStdString(nolv::gs::HexText(m));
+        QCOMPARE(sent, (QStringList{"F0 41 10 42 12 40 01 30 04 0B F7", "F0 41 10 42 12 40 01 32 04 09 F7",
+                                    "F0 41 10 42 12 40 03 04 46 73 F7"}));
+        QVERIFY(ChangedMessages(to, to, 0x10).empty());
+    }
+
     void partMixRows() {
         using nolv::tables::MixParam;
         Setting s;

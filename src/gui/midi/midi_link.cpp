@@ -81,6 +81,7 @@ MidiLink::MidiLink(Dialogs& dialogs, QWidget* boxParent)
       relay_(std::make_shared<Relay>()),
       portWorker_(new QObject) {
     relay_->link = this;
+    output_.onClosing([this] { emit outputClosing(); });
     sender_->setGaps(gaps_);
     auditioner_->setSpacing(AuditionSpacing(gaps_));
     connect(sender_, &midi::MidiSender::failed, this, &MidiLink::reportFailure);
@@ -399,8 +400,11 @@ void MidiLink::setAuditionOn(bool on) {
 }
 
 void MidiLink::hear(const gs::Bytes& message) {
-    if (!auditionOn_ || !isOpen()) return;
-    auditioner_->submit(message);
+    if (auditionOn_) audition(message);
+}
+
+void MidiLink::audition(const gs::Bytes& message) {
+    if (isOpen()) auditioner_->submit(message);
 }
 
 void MidiLink::reportFailure(const midi::PortFailure& failure) {

@@ -81,6 +81,9 @@ public:
     bool isOpen() const;
     // The open output port, if any.
     std::optional<midi::PortInfo> port() const;
+    // The open output port itself, for a song player sending beside the link;
+    // outputClosing() says when to let go of it.
+    midi::OutputPort* outputPort() const { return output_.openPort(); }
     // Where each direction stands; its port is the chosen one, open or not.
     const LinkState& state(PortDirection direction) const { return states_[Index(direction)]; }
     bool inputOpen() const { return input_ != nullptr; }
@@ -95,6 +98,9 @@ public:
     void setAuditionOn(bool on);
     bool auditionOn() const { return auditionOn_; }
     void hear(const gs::Bytes& message);
+    // Sends a changed value at once (coalesced) whether auditioning is on or not:
+    // a song playing with the edited setting hears every change.
+    void audition(const gs::Bytes& message);
 
     // What a reading makes of each arriving message, as a note for the monitor
     // (empty: nothing to say); none while no reading runs.
@@ -109,6 +115,10 @@ public:
 signals:
     // The output port was opened or closed, by a choice, a failure or its coming back.
     void openChanged(bool open);
+    // The open output port is about to be closed (a choice, a failure, the port or
+    // its system gone, the link going): emitted while it is still there, so that
+    // whoever sends to it beside the link stops first.
+    void outputClosing();
     void portsListed(nolv::gui::PortDirection direction, const nolv::midi::PortListing& listing);
     // A choice was applied: `error` is empty when the port (or none) is in use,
     // else why it could not be opened (nothing is open then).

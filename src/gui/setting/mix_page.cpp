@@ -119,6 +119,20 @@ void MixSpinBox::keyPressEvent(QKeyEvent* event) {
     QSpinBox::keyPressEvent(event);
 }
 
+bool MixSpinBox::event(QEvent* event) {
+    // The undo keys undo the window's steps, unless a number typed here is not taken yet.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+        if (undoKey && !lineEdit()->isUndoAvailable() && !lineEdit()->isRedoAvailable()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QSpinBox::event(event);
+}
+
 MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, parent) {
     setObjectName(QStringLiteral("tblMix"));
     setHorizontalHeaderLabels({tr("ﾚﾍﾞﾙ"), tr("ﾊﾟﾝ"), tr("ﾘﾊﾞｰﾌﾞ"), tr("ｺｰﾗｽ"), tr("ﾃﾞｨﾚｲ"), tr("ｱｻｲﾝ"), tr("EQ")});

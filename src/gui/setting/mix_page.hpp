@@ -33,6 +33,7 @@ protected:
     QValidator::State validate(QString& text, int& pos) const override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     tables::MixParam param_;

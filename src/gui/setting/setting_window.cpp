@@ -16,11 +16,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "core/calc/sheet.hpp"
@@ -29,6 +32,7 @@
 #include "core/effect_setting/mix_controllers.hpp"
 #include "core/effect_setting/presets.hpp"
 #include "core/effect_setting/read_setup.hpp"
+#include "core/effect_setting/setting_changes.hpp"
 #include "core/effect_setting/setting_messages.hpp"
 #include "core/io/atomic_file.hpp"
 #include "core/io/fd.hpp"
@@ -40,6 +44,9 @@
 #include "gui/results/result_windows.hpp"
 #include "gui/setting/mix_page.hpp"
 #include "gui/setting/rows_table.hpp"
+#include "gui/setting/setting_history.hpp"
+#include "gui/setting/song_playback.hpp"
+#include "gui/setting/song_transport.hpp"
 #include "midi/smf_read.hpp"
 #include "midi/song.hpp"
 
@@ -57,6 +64,15 @@ const struct CaptionText {
 // A song's setup file is small; a huge file is not one.
 constexpr qint64 kMaxSetupFileBytes = 16 * 1024 * 1024;
 constexpr int kShownUnused = 20;
+
+// Merge ids: consecutive moves of one control are one step of the history.
+constexpr int kNoMerge = SettingHistory::kNoMerge;
+constexpr int kTypeMerge = 1;
+constexpr int kMacroMerge = 10;    // + the effect's slot
+constexpr int kParamMerge = 100;   // + the row
+constexpr int kSwitchMerge = 200;  // + the part index (+ 64 for the EQ switch)
+constexpr int kFieldMerge = 1000;  // + the field's place in es::Fields()
+constexpr int kMixMerge = 5000;    // + part index * 8 + the mix value
 
 // A preset's name as the list shows it: UTF-8, or else Shift-JIS (names of files copied
 // from an old Windows machine), or else UTF-8 with the bytes it cannot read replaced.
@@ -105,6 +121,9 @@ std::pair<int, int> Place(int type) {
     return {t.category, t.position};
 }
 
+// The step of opening a file, named by the file.
+QString OpenChange(const QString& path) { return SettingWindow::tr("「%1」を開く").arg(QFileInfo(path).fileName()); }
+
 QString SubRowName(es::SubRow row) {
     static const char* const kNames[es::kSubRowCount] = {
         QT_TRANSLATE_NOOP("nolv::gui::SettingWindow", "EFX Send Level to Reverb"),
@@ -135,7 +154,10 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       sub_(nullptr),
       mix_(new MixPage(this)),
       presets_(nullptr),
-      saveSong_(Named(new QPushButton(tr("曲に保存"), this), "cmdSaveSong")) {
+      saveSong_(Named(new QPushButton(tr("曲に保存"), this), "cmdSaveSong")),
+      history_(new SettingHistory(this)),
+      letter_(Named(new QLabel(this), "lblAB")),
+      transport_(new SongTransport(this)) {
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(kCaption);
 
@@ -162,10 +184,17 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     addAction(saveSongKey);
     saveSong_->setToolTip(saveSongKey->shortcut().toString(QKeySequence::NativeText));
     calculateButton->setDefault(true);
+    auto* switchButton = Named(new QPushButton(tr("&A/B"), this), "btnAB");
+    switchButton->setAutoDefault(false);
+    switchButton->setAccessibleName(tr("A/B の切り替え"));
+    letter_->setAccessibleName(tr("表示中の版"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(reset_);
     top->addStretch();
+    top->addWidget(switchButton);
+    top->addWidget(letter_);
+    top->addSpacing(12);
     top->addWidget(clear);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(open);
@@ -179,7 +208,17 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     layout->addLayout(top);
     layout->addWidget(pages_, 1);
     layout->addWidget(buildPresetsPanel());
+    layout->addWidget(transport_);
     layout->addLayout(bottom);
+    buildEditMenu(layout, switchButton);
+
+    // The song plays with the setting as it is when Play is pressed.
+    transport_->playback().setSetup([this] {
+        std::vector<gs::Bytes> setup;
+        for (auto& row : es::SettingRows(setting_, session_.deviceId)) setup.push_back(std::move(row.bytes));
+        return setup;
+    });
+    connect(this, &SettingWindow::valueMessage, &transport_->playback(), &SongPlayback::edited);
 
     connect(mix_, &MixPage::mixChosen, this, &SettingWindow::onMixChosen);
     connect(mix_, &MixPage::switchChosen, this, &SettingWindow::onPartChosen);
@@ -192,15 +231,19 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     connect(saveSong_, &QPushButton::clicked, this, &SettingWindow::saveIntoSong);
     connect(saveSongKey, &QAction::triggered, this, &SettingWindow::saveIntoSong);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(history_, &SettingHistory::showVersion, this, &SettingWindow::showVersion);
 
     rebuildParamRows();
     refresh();
+    showLetter();
     refreshPresets();
     showSong();
-    resize(640, 620);
+    resize(640, 700);
 }
 
 SettingWindow::~SettingWindow() = default;
+
+void SettingWindow::setMidiLink(MidiLink* link) { transport_->playback().setLink(link); }
 
 QWidget* SettingWindow::buildInsertionPage() {
     auto* page = new QWidget(this);
@@ -224,8 +267,13 @@ QWidget* SettingWindow::buildInsertionPage() {
     connect(categoryList_, &QComboBox::activated, this, &SettingWindow::onCategoryChosen);
     connect(typeList_, &QComboBox::activated, this, &SettingWindow::onTypeChosen);
     connect(params_, &RowsTable::edited, this, [this](int row) {
-        if (const auto v = setting_.param(row); v && setting_.type())
-            hear(messages::InsParamRow(*setting_.type(), row, *v, session_.deviceId).bytes);
+        const auto v = setting_.param(row);
+        if (v && setting_.type()) hear(messages::InsParamRow(*setting_.type(), row, *v, session_.deviceId).bytes);
+        const auto rows = tables::ParamTable(shownType_);
+        const QString name = static_cast<std::size_t>(row) < rows.size()
+                                 ? ToQString(rows[static_cast<std::size_t>(row)].text)
+                                 : QString();
+        record(rowChange(name, v.has_value()), v ? kParamMerge + row : kNoMerge);
     });
     return page;
 }
@@ -301,6 +349,7 @@ RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
     auto* table = new RowsTable(objectName, page);
     std::vector<EditRow> rows;
     std::vector<const es::Field*> fields;  // the field of each row
+    QStringList names;
     for (const es::Field& f : es::Fields()) {
         const QString name = rowName(f);
         if (name.isEmpty()) continue;
@@ -308,11 +357,15 @@ RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
                         [this, &f] { return es::FieldValue(setting_, f); },
                         [this, &f](es::Value v) { es::SetFieldValue(setting_, f, v); }});
         fields.push_back(&f);
+        names << name;
     }
     table->setRows(std::move(rows));
-    connect(table, &RowsTable::edited, this, [this, fields = std::move(fields)](int row) {
+    connect(table, &RowsTable::edited, this, [this, fields = std::move(fields), names](int row) {
         const es::Field& f = *fields[static_cast<std::size_t>(row)];
-        if (const auto v = es::FieldValue(setting_, f)) hear(es::FieldMessage(f, *v, session_.deviceId).bytes);
+        const auto v = es::FieldValue(setting_, f);
+        if (v) hear(es::FieldMessage(f, *v, session_.deviceId).bytes);
+        const auto place = static_cast<int>(&f - es::Fields().data());
+        record(rowChange(names[row], v.has_value()), v ? kFieldMerge + place : kNoMerge);
     });
     return table;
 }
@@ -342,11 +395,82 @@ QWidget* SettingWindow::buildPresetsPanel() {
     return box;
 }
 
-void SettingWindow::setSetting(const es::Setting& setting) {
+void SettingWindow::setSetting(const es::Setting& setting, const QString& change) {
     setting_ = setting;
     if (setting_.type()) shownType_ = *setting_.type();
     rebuildParamRows();
     refresh();
+    record(change.isEmpty() ? tr("音源から読み込み") : change);
+}
+
+void SettingWindow::buildEditMenu(QLayout* layout, QPushButton* switchButton) {
+    auto* bar = Named(new QMenuBar(this), "mnuSettingBar");
+    QMenu* edit = bar->addMenu(tr("編集（&E）"));
+    edit->setObjectName(QStringLiteral("mnuSettingEdit"));
+    auto add = [this, edit](const char* name, const QString& text, const QList<QKeySequence>& keys) {
+        auto* action = edit->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        // The keys work wherever the focus is in the window, the menu closed.
+        addAction(action);
+        return action;
+    };
+    QUndoStack* stack = history_->stack();
+    QAction* undo = add("actUndo", QString(), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo =
+        add("actRedo", QString(), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The entries name the step they undo or redo.
+    auto name = [undo, redo, stack] {
+        undo->setText(stack->canUndo() ? tr("元に戻す（&U）: %1").arg(stack->undoText()) : tr("元に戻す（&U）"));
+        redo->setText(stack->canRedo() ? tr("やり直し（&R）: %1").arg(stack->redoText()) : tr("やり直し（&R）"));
+        undo->setEnabled(stack->canUndo());
+        redo->setEnabled(stack->canRedo());
+    };
+    name();
+    connect(stack, &QUndoStack::indexChanged, this, name);
+    connect(stack, &QUndoStack::cleanChanged, this, name);
+    connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
+    edit->addSeparator();
+    QAction* switchVersion = add("actSwitchAB", tr("A/B の切り替え"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
+    QAction* copyAToB = add("actCopyAToB", tr("A を B にｺﾋﾟｰ"), {});
+    QAction* copyBToA = add("actCopyBToA", tr("B を A にｺﾋﾟｰ"), {});
+    switchButton->setToolTip(QStringLiteral("%1 (%2)").arg(
+        switchVersion->text(), switchVersion->shortcut().toString(QKeySequence::NativeText)));
+    connect(switchVersion, &QAction::triggered, history_, &SettingHistory::switchVersion);
+    connect(switchButton, &QPushButton::clicked, history_, &SettingHistory::switchVersion);
+    connect(copyAToB, &QAction::triggered, this, [this] { history_->copy(SettingHistory::A, SettingHistory::B); });
+    connect(copyBToA, &QAction::triggered, this, [this] { history_->copy(SettingHistory::B, SettingHistory::A); });
+    layout->setMenuBar(bar);
+}
+
+void SettingWindow::record(const QString& text, int mergeId) {
+    history_->record({setting_, shownType_}, text, mergeId);
+}
+
+QString SettingWindow::rowChange(const QString& row, bool set) {
+    return set ? tr("「%1」の変更").arg(row) : tr("「%1」を未設定に戻す").arg(row);
+}
+
+void SettingWindow::showVersion(const SettingVersion& from, const SettingVersion& to, bool switched) {
+    setting_ = to.setting;
+    // The rows of the same type stay (and keep the focus); another type brings its own.
+    const bool otherType = shownType_ != to.shownType;
+    shownType_ = to.shownType;
+    if (otherType) rebuildParamRows();
+    refresh();
+    showLetter();
+    std::vector<gs::Bytes> changed = es::ChangedMessages(from.setting, to.setting, session_.deviceId);
+    if (switched) {
+        if (!changed.empty()) emit sendRequested(changed);
+    } else {
+        for (const gs::Bytes& message : changed) hear(message);
+    }
+}
+
+void SettingWindow::showLetter() {
+    letter_->setText(
+        tr("表示中: %1").arg(history_->current() == SettingHistory::A ? QStringLiteral("A") : QStringLiteral("B")));
 }
 
 void SettingWindow::setPresetFolder(const std::filesystem::path& folder) {
@@ -369,18 +493,22 @@ void SettingWindow::chooseType(int type) {
     rebuildParamRows();
     refresh();
     hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);
+    record(tr("ﾀｲﾌﾟ の選択"), kTypeMerge);
 }
 
 void SettingWindow::onTypeToggled(bool on) {
     setting_.SetType(on ? std::optional<int>(shownType_) : std::nullopt);
     refresh();
     if (on) hear(messages::InsTypeRow(shownType_, session_.deviceId).bytes);
+    record(rowChange(QStringLiteral("EFX Type"), on));
 }
 
 void SettingWindow::onMacroChosen(EffectType effect, int index) {
     setting_.SetMacro(effect, index > 0 ? std::optional<int>(index - 1) : std::nullopt);
     refresh();
     if (index > 0) hear(messages::MacroRow(effect, index - 1, session_.deviceId).bytes);
+    record(rowChange(ToQString(tables::EffectCaption(effect)) + QStringLiteral(" Macro"), index > 0),
+           kMacroMerge + static_cast<int>(EffectSlot(effect)));
 }
 
 void SettingWindow::onPartChosen(bool eq, int index, int choice) {
@@ -390,6 +518,10 @@ void SettingWindow::onPartChosen(bool eq, int index, int choice) {
     else
         setting_.SetAssign(index, value);
     refresh();
+    const QString name = (es::PortOf(index) ? QStringLiteral("B") : QStringLiteral("A")) +
+                         QString::number(es::PartOf(index)) + QLatin1Char(' ') +
+                         (eq ? tr("EQ ﾊﾟｰﾄ") : tr("ｱｻｲﾝ・ﾊﾟｰﾄ"));
+    record(rowChange(name, value != es::Switch::Untouched), kSwitchMerge + (eq ? 64 : 0) + index);
     if (value == es::Switch::Untouched) return;
     const int port = es::PortOf(index), part = es::PartOf(index);
     const bool on = value == es::Switch::On;
@@ -403,17 +535,21 @@ void SettingWindow::onMixChosen(int index, int param, es::Value value) {
     setting_.SetMix(index, p, value);
     refresh();
     if (value) hear(messages::PartMixRow(p, es::PartOf(index), *value, session_.deviceId, es::PortOf(index)).bytes);
+    record(rowChange(mix_->spin(index, p)->accessibleName(), value.has_value()),
+           value ? kMixMerge + index * 8 + param : kNoMerge);
 }
 
 void SettingWindow::onResetToggled(bool on) {
     setting_.SetGsReset(on);
     refresh();
+    record(rowChange(tr("先頭に GS Reset"), on));
 }
 
 void SettingWindow::clearAll() {
     setting_ = es::Setting{};
     rebuildParamRows();
     refresh();
+    record(tr("すべて未設定"));
 }
 
 void SettingWindow::rebuildParamRows() {
@@ -497,13 +633,14 @@ void SettingWindow::openFile(const QString& path) {
         if (song->ok()) {
             song_ = std::move(song);
             songPath_ = path;
+            transport_->playback().setSong(song_.get());
             showSong();
             if (song_->beforeFirstNote().empty()) {
-                setSetting(es::Setting{});
+                setSetting(es::Setting{}, OpenChange(path));
             } else {
                 es::SetupReader reader(kShownUnused);
                 for (const gs::Bytes& m : song_->beforeFirstNote()) (void)reader.Add(m);
-                showRead(reader, path);
+                showRead(reader, path, OpenChange(path));
             }
             songSetting_ = song_->setting();
             return;
@@ -520,7 +657,7 @@ void SettingWindow::openFile(const QString& path) {
         dialogs_.tell(this, kCaption, tr("「%1」を読み込めません。\n%2").arg(path, problem), Dialogs::Icon::Warning);
         return;
     }
-    showRead(reader, path);
+    showRead(reader, path, OpenChange(path));
 }
 
 void SettingWindow::showSong() {
@@ -587,6 +724,7 @@ bool SettingWindow::saveIntoSong() {
     }
     // What is on disk now is the song the next save starts from.
     song_ = std::make_unique<midi::Song>(midi::Song::Read(std::move(bytes)));
+    transport_->playback().songSaved(*song_);
     songSetting_ = setting_;
     return true;
 }
@@ -596,16 +734,16 @@ void SettingWindow::openClipboard() { openText(QApplication::clipboard()->text()
 void SettingWindow::openText(const QString& text) {
     es::SetupReader reader(kShownUnused);
     for (const gs::Bytes& m : es::SetupMessagesInText(text.toStdString())) (void)reader.Add(m);
-    showRead(reader, tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"));
+    showRead(reader, tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"), tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から"));
 }
 
-void SettingWindow::showRead(const es::SetupReader& reader, const QString& source) {
+void SettingWindow::showRead(const es::SetupReader& reader, const QString& source, const QString& change) {
     const es::ReadSetup& read = reader.result();
     if (read.read == 0) {
         dialogs_.tell(this, kCaption, tr("「%1」に ﾒｯｾｰｼﾞ がありません。").arg(source), Dialogs::Icon::Warning);
         return;
     }
-    setSetting(read.setting);
+    setSetting(read.setting, change);
     if (read.unused.empty()) return;
     QString list;
     for (std::size_t i = 0; i < read.unused.size() && i < static_cast<std::size_t>(kShownUnused); ++i) {
@@ -658,7 +796,7 @@ void SettingWindow::loadPreset() {
         tellPresetError(tr("ﾌﾟﾘｾｯﾄ「%1」を読み込めません。").arg(ShownPresetName(name)), loaded.error);
         return;
     }
-    setSetting(loaded.read.setting);
+    setSetting(loaded.read.setting, tr("ﾌﾟﾘｾｯﾄ「%1」の読み込み").arg(ShownPresetName(name)));
 }
 
 void SettingWindow::savePreset() {

@@ -5,7 +5,11 @@
 // user's data folder) and read back from a song's .syx/.mid or the clipboard.
 // A .mid opened is the window's song: "Save into song" (Ctrl+S) writes it back with
 // the window's setting in place of the song's own setup.
+// The open song plays to the module from the window's transport (SongTransport),
+// with the window's setting as its setup; edits are heard as it plays.
 // The window's setting is its own: the tabs of the main window are not touched.
+// Every change can be undone (Edit menu, Ctrl+Z) and is heard when undone or
+// redone; two versions, A and B, are switched (Ctrl+B) to compare them on the module.
 
 #include <QWidget>
 
@@ -25,6 +29,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -36,9 +41,13 @@ class Song;
 namespace nolv::gui {
 
 class Dialogs;
+class MidiLink;
 class MixPage;
 class ResultWindows;
 class RowsTable;
+class SettingHistory;
+struct SettingVersion;
+class SongTransport;
 
 class SettingWindow : public QWidget {
     Q_OBJECT
@@ -47,8 +56,9 @@ public:
     ~SettingWindow() override;
 
     const effect_setting::Setting& setting() const { return setting_; }
-    // Shows another setting (read from a file, a preset or the module).
-    void setSetting(const effect_setting::Setting& setting);
+    // Shows another setting, read from the module (or from where `change` says), as
+    // one step that can be undone.
+    void setSetting(const effect_setting::Setting& setting, const QString& change = QString());
 
     // Where presets are kept (the user's data folder unless a test says otherwise).
     void setPresetFolder(const std::filesystem::path& folder);
@@ -60,6 +70,10 @@ public:
     // cannot be used is said in one box.
     void openFile(const QString& path);
     void openText(const QString& text);
+
+    // The link the open song is played to (and edits heard through while it plays).
+    void setMidiLink(MidiLink* link);
+    SongTransport& transport() { return *transport_; }
 
     // The gaps the song's new setup keeps between its messages.
     void setSendGaps(const gs::SendGaps& gaps) { gaps_ = gaps; }
@@ -73,6 +87,8 @@ signals:
     void valueMessage(const gs::Bytes& message);
     // "音源から読み込み": the module's current setting is wanted here (setSetting() brings it).
     void readRequested();
+    // Switching A/B: the rows that differ, to be sent as Send All sends.
+    void sendRequested(const std::vector<gs::Bytes>& messages);
 
 private:
     QWidget* buildInsertionPage();
@@ -80,6 +96,8 @@ private:
     QWidget* buildPartsPage();
     QWidget* buildSystemPage(tables::EffectType effect);
     QWidget* buildPresetsPanel();
+    // "編集": undo, redo and the A/B versions.
+    void buildEditMenu(QLayout* layout, QPushButton* switchButton);
     // A table of the setting's fields that `rowName` names (empty: not in this table);
     // a row edited is heard as its field's message.
     RowsTable* fieldTable(const QString& objectName, QWidget* page,
@@ -98,7 +116,15 @@ private:
     void chooseFile();
     void openClipboard();
 
-    void showRead(const effect_setting::SetupReader& reader, const QString& source);
+    void showRead(const effect_setting::SetupReader& reader, const QString& source, const QString& change);
+    // The window's setting changed: one step of the history, named `text`; steps of
+    // the same `mergeId` in a row are one.
+    void record(const QString& text, int mergeId = -1);
+    // The step name of a row set or made untouched.
+    static QString rowChange(const QString& row, bool set);
+    // A step undone or redone, or the other version: shown, and the rows that differ heard.
+    void showVersion(const SettingVersion& from, const SettingVersion& to, bool switched);
+    void showLetter();
     // The title names the song, and saving into it is offered, while one is open.
     void showSong();
     void refresh();
@@ -139,6 +165,9 @@ private:
     MixPage* mix_;
     QListWidget* presets_;
     QPushButton* saveSong_;
+    SettingHistory* history_;
+    QLabel* letter_;  // which version is shown
+    SongTransport* transport_;
 };
 
 }  // namespace nolv::gui

@@ -454,8 +454,10 @@ SettingWindow* MainWindow::openSettingWindow() {
     if (!settingWindow_) {
         settingWindow_ = new SettingWindow(this, dialogs_, session_, *results_);
         settingWindow_->setSendGaps(midi_->gaps());
+        settingWindow_->setMidiLink(midi_);
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
+        connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
         placeOwned(settingWindow_);
     }
     BringToFront(settingWindow_);

@@ -131,6 +131,7 @@ struct WatchHub {
 struct JackSession {
     jack_client_t* client = nullptr;
     std::string server;               // JACK_DEFAULT_SERVER when it was opened
+    std::string ownPrefix;            // "client name:", the start of this client's own port names
     std::atomic<bool> gone{false};    // the server shut down: libjack must not be asked again
     std::atomic<bool> stuck{false};   // a request did not come back in time: given up
     std::atomic<bool> active{false};  // its process cycle has been started
@@ -582,6 +583,9 @@ JackSession* OpenSession(const std::string& server, const std::shared_ptr<WatchH
     auto* s = new JackSession;
     s->client = client;
     s->server = server;
+    // Asked once, while the client is surely alive: libjack reads it from memory
+    // the server shares, which a later call could find gone with the server.
+    s->ownPrefix = std::string(jack_get_client_name(client)) + ':';
     s->hub = hub;
     jack_on_shutdown(
         client,
@@ -649,7 +653,7 @@ PortListing JackPorts::listKind(unsigned long kind) {
             std::vector<std::string> found;
             // The client's own ports by their prefix: looking each port up by name
             // would go through the server's table once per port.
-            const std::string own = std::string(jack_get_client_name(s.client)) + ':';
+            const std::string& own = s.ownPrefix;
             if (const char** list = jack_get_ports(s.client, nullptr, JACK_DEFAULT_MIDI_TYPE, kind)) {
                 for (const char** name = list; *name != nullptr; ++name)
                     if (std::strncmp(*name, own.data(), own.size()) != 0) found.emplace_back(*name);
