@@ -95,6 +95,8 @@ private slots:
                                         {0xF8},
                                         {0xC0, 5},
                                         {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}};
+        // Sent before the connection is in the server's graph, messages go nowhere.
+        QTRY_VERIFY_WITH_TIMEOUT(module_->listeners() > 0, 10000);
         module_->send(sent);
         QVERIFY(QTest::qWaitFor([&] { return Readable(in->readyFd()); }, 10000));
         const std::vector<Incoming> got = TakeAll(*in, sent.size());
@@ -112,6 +114,7 @@ private slots:
         QVERIFY(in);
         std::vector<Message> burst;
         for (int i = 0; i < 10000; ++i) burst.push_back({0xB0, std::uint8_t(i % 128), std::uint8_t(i / 128 % 128)});
+        QTRY_VERIFY_WITH_TIMEOUT(module_->listeners() > 0, 10000);
         module_->send(burst);
         const std::vector<Incoming> got = TakeAll(*in, burst.size(), 30000);
         QCOMPARE(got.size(), burst.size());
