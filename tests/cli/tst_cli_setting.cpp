@@ -2,6 +2,8 @@
 // the module's order, its names and values, bad input, and presets kept in the
 // user's data folder.
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -208,6 +210,34 @@ private slots:
                                           "Part 1 Pan: L10\tF0 41 10 42 12 40 11 1C 36 5D F7")));
         QCOMPARE(lines.last(), QStringLiteral("B16\tpartb16.delay\tDelay Send\t50 1F 2C\t0\t127\t0\t127\t127\t"
                                               "Part B16 Delay Send: 127\tF0 41 10 42 12 50 1F 2C 7F 66 F7"));
+    }
+
+    // A name in Shift-JIS (copied from an old Windows machine) is the bytes it is:
+    // saved under them, listed as them and shown by them.
+    void presetNamedInShiftJis() {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        // "セル" in Shift-JIS: no UTF-8, so the shell makes the argument from its bytes.
+        const auto run = [&](const char* script) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QString::fromLatin1(script), QStringLiteral(NOLV_CLI_EXE)});
+            return p.waitForStarted() ? nolv::test::Finish(p) : nolv::test::Ran{};
+        };
+        const Ran saved = run(R"sh(exec "$0" preset save "$(printf '\203Z\203\213')" - reverb.macro=hall2)sh");
+        QCOMPARE(saved.code, 0);
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(home.filePath("nolv-manager/presets").toStdString()))
+            files.push_back(e.path().filename().native());
+        QCOMPARE(files, std::vector<std::string>{"\x83Z\x83\x8B.syx"});
+        const Ran shown = run(R"sh(exec "$0" preset show "$(printf '\203Z\203\213')")sh");
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(shown.text(),
+                 QStringLiteral("Reverb: Hall2(Default)\tF0 41 10 42 12 40 01 30 04 0B F7\tHall2(Default)\n"));
+        const Ran listed = run(R"sh(exec "$0" preset list)sh");
+        QCOMPARE(listed.out, QByteArray("\x83Z\x83\x8B\n"));
     }
 
     // A preset keeps the mix: saved, listed as a setting, shown with the same lines.
