@@ -106,7 +106,9 @@ struct Quantity {
     std::string unit;
 };
 
-std::string Compact(std::string_view s) {
+// The text folded (NFKC, case) without the characters `dropped` names.
+template <typename Dropped>
+std::string FoldedWithout(std::string_view s, Dropped dropped) {
     const std::string folded = text::NfkcFolded(s);
     std::string out;
     out.reserve(folded.size());
@@ -114,13 +116,17 @@ std::string Compact(std::string_view s) {
     for (const char c : folded) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) {
         for (const char c : folded)
-            if (!text::IsSpace(static_cast<unsigned char>(c))) out += c;
+            if (!dropped(static_cast<unsigned char>(c))) out += c;
         return out;
     }
     std::u32string kept;
     for (const char32_t c : Decode(folded))
-        if (!text::IsSpace(c)) kept += c;
+        if (!dropped(c)) kept += c;
     return Encode(kept);
+}
+
+std::string Compact(std::string_view s) {
+    return FoldedWithout(s, [](char32_t c) { return text::IsSpace(c); });
 }
 
 std::optional<Quantity> ReadQuantity(std::string_view compactText) {
@@ -207,23 +213,8 @@ std::string FoldName(std::string_view s) {
     const auto dropped = [](char32_t c) {
         return text::IsSpace(c) || c == U'(' || c == U')' || c == U'+' || c == U'#' || c == U'-' || text::IsDash(c);
     };
-    const std::string folded = text::NfkcFolded(s);
-    std::string out;
-    out.reserve(folded.size());
-    bool ascii = true;
-    for (const char c : folded) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        for (const char c : folded)
-            if (!dropped(static_cast<unsigned char>(c))) out += c;
-        return out;
-    }
-    std::u32string kept;
-    for (const char32_t c : Decode(folded))
-        if (!dropped(c)) kept += c;
-    return Encode(kept);
+    return FoldedWithout(s, dropped);
 }
-
-std::string Fold(std::string_view s) { return FoldName(s); }
 
 void ExpectArgs(const Args& pos, std::size_t count, std::string_view usage) {
     if (pos.size() != count) {

@@ -25,10 +25,9 @@
 
 namespace nolv::cli {
 
-// A name as it is compared: NFKC, case folded, without blanks, parentheses, + and #.
+// A name or a word of the command line ("insertion", "on") as it is compared: NFKC,
+// case folded, without blanks, parentheses, +, # and hyphens.
 std::string FoldName(std::string_view s);
-// The same for words of the command line itself ("insertion", "on").
-std::string Fold(std::string_view s);
 // A whole number, also written with full-width digits.
 std::optional<int> Integer(std::string_view arg);
 

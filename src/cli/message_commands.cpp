@@ -47,7 +47,7 @@ Rows ParamRows(const Invocation& inv) {
 Rows SysRows(const Invocation& inv) {
     const Args& pos = inv.pos;
     const std::string usage = "sys macro EFFECT MACRO | sys param EFFECT PARAMETER VALUE";
-    const std::string kind = pos.size() > 1 ? Fold(pos[1]) : std::string();
+    const std::string kind = pos.size() > 1 ? FoldName(pos[1]) : std::string();
     if (kind != "macro" && kind != "param")
         throw BadInput{(pos.size() > 1 ? "unknown sys entry " + Quoted(pos[1]) + ": expected macro or param"
                                        : std::string("missing arguments")) +
@@ -78,7 +78,7 @@ Rows SysRows(const Invocation& inv) {
 Rows SubRows(const Invocation& inv) {
     const Args& pos = inv.pos;
     const std::string usage = "sub send TARGET LEVEL | sub source 1|2 SOURCE | sub depth 1|2 DEPTH | sub eq on|off";
-    const std::string what = pos.size() > 1 ? Fold(pos[1]) : std::string();
+    const std::string what = pos.size() > 1 ? FoldName(pos[1]) : std::string();
     if (what == "send") {
         ExpectArgs(pos, 4, "sub send TARGET LEVEL");
         const int target = Choose(pos[2], std::span(tables::kSendTargets), "send target");

@@ -259,7 +259,7 @@ Outcome RunParams(const Invocation& inv) {
 
 Outcome RunTable(const Invocation& inv) {
     ExpectArgs(inv.pos, 2, "table insertion|system|sub|part");
-    const std::string which = Fold(inv.pos[1]);
+    const std::string which = FoldName(inv.pos[1]);
     if (which == "insertion") return InsertionTable(*inv.output, inv.deviceId);
     if (which == "system") return SystemTable(*inv.output, inv.deviceId);
     if (which == "sub") return SubTable(*inv.output, inv.deviceId);

@@ -30,7 +30,7 @@ void SetInsertionParam(es::Setting& s, const std::string& name, const std::strin
 
 // The words a pan is also given by besides its texts (Rnd, L63 … C … R63).
 std::optional<int> PanWord(const std::string& value) {
-    const std::string word = Fold(value);
+    const std::string word = FoldName(value);
     if (word == "random") return tables::kPanRandom;
     if (word == "center" || word == "centre") return tables::kPanCentre;
     return std::nullopt;
@@ -158,7 +158,7 @@ Outcome RunSetting(const Invocation& inv) {
 Outcome RunPreset(const Invocation& inv) {
     const Args& pos = inv.pos;
     const std::string usage = "preset list | preset show NAME | preset save NAME TYPE [NAME=VALUE]...";
-    const std::string what = pos.size() > 1 ? Fold(pos[1]) : std::string();
+    const std::string what = pos.size() > 1 ? FoldName(pos[1]) : std::string();
     if (what == "list") {
         ExpectArgs(pos, 2, "preset list");
         RefuseDelivery(inv, "preset list");
