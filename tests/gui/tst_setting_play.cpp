@@ -151,6 +151,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playButton()->isEnabled(), kPatienceMs);
     }
 
+    // A part's mix controller before the first note is the setup's: played when the
+    // window's setup leaves that value untouched, left out when it sets it.
+    void playsTheSongsOwnMixWhereTheSetupLeavesItUntouched() {
+        const nolv::gs::Bytes song = nolv::test::Concat(
+            {nolv::test::Header(0, 1, 100), nolv::test::Chunk("MTrk", Hex("00 FF 51 03 0F 42 40"
+                                                                          " 00 F0 0A 41 10 42 12 40 00 7F 00 41 F7"
+                                                                          " 00 B0 07 64"
+                                                                          " 00 0A 20"
+                                                                          " 18 90 3C 64"
+                                                                          " 18 80 3C 00"
+                                                                          " 00 FF 2F 00"))});
+        QVERIFY(!openSong("mix.mid", song).isEmpty());
+        setting_->setSetting(nolv::effect_setting::Setting{});
+        ports_->receiveUntilQuiet(200);
+        playButton()->click();
+        QCOMPARE(Bytes(untilNoteOn()), (QList<Message>{Hex("B0 07 64"), Hex("B0 0A 20"), Hex("90 3C 64")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!playback().playing(), kPatienceMs);
+        ports_->receiveUntilQuiet(200);
+        // Opened again, the window's setup sets part 1's level and pan: the song's
+        // controllers are not played after it.
+        QVERIFY(!openSong("mix.mid", song).isEmpty());
+        playButton()->click();
+        QCOMPARE(Bytes(untilNoteOn()), (QList<Message>{Hex(kGsReset), Hex("F0 41 10 42 12 40 11 19 64 32 F7"),
+                                                       Hex("F0 41 10 42 12 40 11 1C 20 73 F7"), Hex("90 3C 64")}));
+    }
+
     // The window's setup (not the song's) with its gaps, then the song's events on
     // its tempo map, then the module left clean at the end.
     void playsTheSetupThenTheEventsOnTime() {

@@ -39,7 +39,8 @@ void SongPlayback::setSong(const midi::Song* song) {
     stop();
     status_.clear();
     saved_.reset();
-    timeline_ = song ? std::make_shared<const midi::SongTimeline>(*song) : nullptr;
+    song_ = song ? std::make_shared<const midi::Song>(*song) : nullptr;
+    timeline_ = song_ ? std::make_shared<const midi::SongTimeline>(*song_) : nullptr;
     fromBar_ = 1;
     loopFrom_ = 1;
     loopTo_ = barCount();
@@ -50,11 +51,14 @@ void SongPlayback::setSong(const midi::Song* song) {
 }
 
 void SongPlayback::songSaved(const midi::Song& song) {
-    auto timeline = std::make_shared<const midi::SongTimeline>(song);
+    auto copy = std::make_shared<const midi::Song>(song);
+    auto timeline = std::make_shared<const midi::SongTimeline>(*copy);
     if (playing()) {
+        savedSong_ = std::move(copy);
         saved_ = std::move(timeline);
         return;
     }
+    song_ = std::move(copy);
     timeline_ = std::move(timeline);
     setFromBar(fromBar_);
     setLoopTo(loopTo_);
@@ -106,7 +110,9 @@ void SongPlayback::play() {
     if (setup_) options.setup = setup_();
     options.gaps = link_->gaps();
     options.range = loop_ ? midi::PlayRange{loopFrom_, loopTo_} : midi::PlayRange{fromBar_, std::nullopt};
-    player_ = std::make_unique<midi::SongPlayer>(timeline_, *link_->outputPort(), std::move(options));
+    // The song's own mix controllers this setup does not set play as the song's.
+    auto played = std::make_shared<const midi::SongTimeline>(*song_, options.setup);
+    player_ = std::make_unique<midi::SongPlayer>(std::move(played), *link_->outputPort(), std::move(options));
     const std::uint64_t run = ++runs_;
     // On the player's thread: handed over to this one, where a newer run ignores it.
     player_->onEnded([this, run] {
@@ -146,7 +152,10 @@ void SongPlayback::dropPlayer() {
     positionTimer_.stop();
     player_->stop();  // the module left clean, unless the player already did
     player_.reset();
-    if (saved_) timeline_ = std::move(saved_);
+    if (saved_) {
+        timeline_ = std::move(saved_);
+        song_ = std::move(savedSong_);
+    }
 }
 
 void SongPlayback::ended(std::uint64_t run) {

@@ -99,8 +99,12 @@ private:
 
     QPointer<MidiLink> link_;
     std::function<std::vector<gs::Bytes>()> setup_;
+    // The song Play plays, and its timeline as the window's own setup makes it (its
+    // bars and tempo map for the position; each Play leaves out what its setup sets).
+    std::shared_ptr<const midi::Song> song_;
     std::shared_ptr<const midi::SongTimeline> timeline_;
-    std::shared_ptr<const midi::SongTimeline> saved_;  // the song saved while playing
+    std::shared_ptr<const midi::Song> savedSong_;  // the song saved while playing
+    std::shared_ptr<const midi::SongTimeline> saved_;
     std::unique_ptr<midi::SongPlayer> player_;
     std::uint64_t runs_ = 0;  // players started; an older one's end is not this one's
     std::optional<midi::PortInfo> playingTo_;
