@@ -177,7 +177,7 @@ private slots:
         auto* pages = find<QTabWidget>("tabSetting");
         QApplication::setActiveWindow(setting_);
         pages->setCurrentWidget(find<QTableWidget>("tblMix"));
-        QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("ﾐｯｸｽ"));
+        QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("&4 ﾐｯｸｽ"));
         auto* level = find<QSpinBox>("spnLevelA10");
         QCOMPARE(level->text(), QStringLiteral("—"));
         level->setFocus();

@@ -135,6 +135,7 @@ bool MixSpinBox::event(QEvent* event) {
 
 MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, parent) {
     setObjectName(QStringLiteral("tblMix"));
+    setAccessibleName(tr("ﾐｯｸｽ"));
     setHorizontalHeaderLabels({tr("ﾚﾍﾞﾙ"), tr("ﾊﾟﾝ"), tr("ﾘﾊﾞｰﾌﾞ"), tr("ｺｰﾗｽ"), tr("ﾃﾞｨﾚｲ"), tr("ｱｻｲﾝ"), tr("EQ")});
     QStringList parts;
     for (int i = 0; i < es::kPartCount; ++i) parts << PartName(i);

@@ -48,6 +48,7 @@ void RowsTable::setRows(std::vector<EditRow> rows) {
         bar->setMinimumWidth(160);
         bar->installEventFilter(this);
         bar->setContextMenuPolicy(Qt::NoContextMenu);  // the row's menu, not the bar's own
+        bar->setAccessibleName(row.name);
         connect(bar, &QScrollBar::valueChanged, this, [this, r](int value) { onBarMoved(r, value); });
         // A click on an untouched row sets it even where the bar cannot move
         // (its value shown is the bottom of the range).
@@ -75,6 +76,10 @@ void RowsTable::refresh() {
         const QSignalBlocker block(b);
         b->setValue(v.value_or(row.min));
         item(r, kText)->setText(v ? row.text(*v) : kUntouchedText);
+        // A screen reader says the row with its value, and "untouched" for the dash.
+        item(r, kText)->setData(Qt::AccessibleTextRole,
+                                QStringLiteral("%1: %2").arg(row.name, v ? row.text(*v) : tr("未設定")));
+        b->setAccessibleDescription(v ? row.text(*v) : tr("未設定"));
     }
 }
 

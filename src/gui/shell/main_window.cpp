@@ -100,7 +100,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     connect(results_, &ResultWindows::noted, this, &MainWindow::showNote);
     tabs_->addTab(insertionTab_, tr("&Insertion"));
     tabs_->addTab(systemTab_, tr("&System"));
-    tabs_->addTab(subTab_, tr("Ins.Sub"));
+    tabs_->addTab(subTab_, tr("I&ns.Sub"));
     connect(insertionTab_, &InsertionTab::valueMessage, midi_, &MidiLink::hear);
     connect(systemTab_, &SystemTab::valueMessage, midi_, &MidiLink::hear);
     connect(subTab_, &SubTab::valueMessage, midi_, &MidiLink::hear);
