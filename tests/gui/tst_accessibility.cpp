@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -36,6 +37,7 @@
 #include "gui/setting/mix_page.hpp"
 #include "gui/setting/rows_table.hpp"
 #include "gui/setting/setting_window.hpp"
+#include "gui/shell/help_viewer.hpp"
 #include "gui/shell/main_window.hpp"
 #include "support/config_home.hpp"
 #include "support/fake_ports.hpp"
@@ -249,7 +251,13 @@ class TestAccessibility : public QObject {
     }
 
 private slots:
-    void initTestCase() { nolv::gui::SetTranslationsFolder(QStringLiteral(NOLV_TRANSLATIONS_DIR)); }
+    void initTestCase() {
+        nolv::gui::SetTranslationsFolder(QStringLiteral(NOLV_TRANSLATIONS_DIR));
+        // The document as it is in the sources.
+        const QString contents = QFINDTESTDATA("../../help/NOLV_M/index.html");
+        QVERIFY(!contents.isEmpty());
+        nolv::gui::SetHelpDocumentFolder(QFileInfo(contents).absolutePath());
+    }
     void cleanup() {
         if (stage_) stage_->main.reset();
         stage_.reset();
@@ -337,6 +345,108 @@ private slots:
         setting.SetSub(es::SubRow::SendReverb, 40);
         window->setSetting(setting);
         QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), set);
+    }
+
+    // Ctrl+Tab, Ctrl+PgDn and back turn Effect Setup's pages from any control, and
+    // the control with the focus keeps its value.
+    void pageKeys_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("turnedTo");
+        const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("part list Ctrl+PgDn") << 2 << "cmbAssignA1" << int(Qt::Key_PageDown) << ctrl << 3;
+        QTest::newRow("part list Ctrl+Tab") << 2 << "cmbEqB16" << int(Qt::Key_Tab) << ctrl << 3;
+        QTest::newRow("mix list Ctrl+PgUp") << 3 << "cmbMixAssignA1" << int(Qt::Key_PageUp) << ctrl << 2;
+        QTest::newRow("mix box Ctrl+Shift+Tab") << 3 << "spnLevelA1" << int(Qt::Key_Backtab) << ctrlShift << 2;
+        QTest::newRow("row bar Ctrl+PgDn") << 1 << "tblSubBar0" << int(Qt::Key_PageDown) << ctrl << 2;
+        QTest::newRow("macro list Ctrl+PgUp") << 4 << "cmbMacroReverb" << int(Qt::Key_PageUp) << ctrl << 3;
+        QTest::newRow("first page back to the last") << 0 << "cmbSetType" << int(Qt::Key_PageUp) << ctrl << 7;
+        QTest::newRow("last page on to the first") << 7 << "tabSetting" << int(Qt::Key_Tab) << ctrl << 0;
+    }
+    void pageKeys() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, turnedTo);
+        nolv::gui::SettingWindow* window = settingWindow(start(Language::Japanese));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* pages = nolv::test::Child<QTabWidget>(window, "tabSetting");
+        pages->setCurrentIndex(page);
+        QApplication::setActiveWindow(window);
+        auto* focused = window->findChild<QWidget*>(control);
+        QVERIFY2(focused != nullptr, qPrintable(control));
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focused->hasFocus());
+        auto* list = qobject_cast<QComboBox*>(focused);
+        const int entry = list ? list->currentIndex() : -1;
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(pages->currentIndex(), turnedTo);
+        QVERIFY(window->setting() == es::Setting{});
+        if (list) QCOMPARE(list->currentIndex(), entry);
+    }
+
+    // F1 opens the page of the window it is pressed in, in the windows' language.
+    void helpKey_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("page");
+        for (const Language language : {Language::Japanese, Language::English}) {
+            const QString lang = LanguageName(language);
+            QTest::addRow("main %s", qPrintable(lang)) << language << "main"
+                                                       << "index.html";
+            QTest::addRow("effect setup %s", qPrintable(lang)) << language << "effect setup"
+                                                               << "setting.html";
+            QTest::addRow("monitor %s", qPrintable(lang)) << language << "monitor"
+                                                          << "monitor.html";
+        }
+    }
+    void helpKey() {
+        QFETCH(Language, language);
+        QFETCH(QString, window);
+        QFETCH(QString, page);
+        Stage& s = start(language);
+        QWidget* pressedIn = s.main.get();
+        if (window == QLatin1String("effect setup")) pressedIn = settingWindow(s);
+        if (window == QLatin1String("monitor")) pressedIn = s.main->openMonitor();
+        QVERIFY(QTest::qWaitForWindowExposed(pressedIn));
+        QApplication::setActiveWindow(pressedIn);
+        QTRY_COMPARE(QApplication::activeWindow(), pressedIn);
+        QTest::keyClick(pressedIn, Qt::Key_F1);
+        nolv::gui::HelpViewer* viewer = nullptr;
+        QTRY_VERIFY((viewer = s.main->findChild<nolv::gui::HelpViewer*>()) != nullptr && viewer->isVisible());
+        const QFileInfo shown(viewer->browser()->source().toLocalFile());
+        QCOMPARE(shown.fileName(), page);
+        QCOMPARE(shown.dir().dirName(),
+                 language == Language::English ? QStringLiteral("en") : QStringLiteral("NOLV_M"));
+    }
+
+    // A result window gives the focus back to the window it was opened from.
+    void resultGivesFocusBack_data() {
+        QTest::addColumn<bool>("fromSetup");
+        QTest::newRow("effect setup") << true;
+        QTest::newRow("main") << false;
+    }
+    void resultGivesFocusBack() {
+        QFETCH(bool, fromSetup);
+        Stage& s = start(Language::Japanese);
+        nolv::gui::SettingWindow* setup = settingWindow(s);
+        QVERIFY(QTest::qWaitForWindowExposed(setup));
+        QWidget* from = fromSetup ? static_cast<QWidget*>(setup) : s.main.get();
+        QApplication::setActiveWindow(from);
+        if (fromSetup)
+            setup->calculate();
+        else
+            s.main->calculate();
+        QWidget* result = s.main->resultWindows().current();
+        QVERIFY(result != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(result));
+        QApplication::setActiveWindow(result);
+        QTRY_COMPARE(QApplication::activeWindow(), result);
+        result->close();
+        QTRY_COMPARE(QApplication::activeWindow(), from);
     }
 };
 

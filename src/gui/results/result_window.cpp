@@ -290,7 +290,8 @@ void ResultWindow::keyPressEvent(QKeyEvent* event) {
 
 void ResultWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
+    QWidget* back = returnTo_ && returnTo_->isVisible() ? returnTo_.data() : parentWidget();
+    if (back != nullptr && back->isVisible()) back->activateWindow();
 }
 
 void ResultWindow::show(const calc::Sheet& sheet) {

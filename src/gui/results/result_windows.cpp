@@ -14,7 +14,7 @@ QWidget* ResultWindows::current() const {
     return current_ && current_->isVisible() ? current_.data() : nullptr;
 }
 
-ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
+ResultWindow* ResultWindows::show(const calc::Sheet& sheet, QWidget* openedFrom) {
     auto* open = static_cast<ResultWindow*>(current());
     if (open && open->kind() == sheet.kind) {
         open->raise();
@@ -28,6 +28,7 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
         PlaceWindowBeside(open, owner_);
         ApplyAlwaysOnTopRule(open, session_.foreViewFlag);
     }
+    open->setReturnTo(openedFrom);
     open->show(sheet);
     return open;
 }

@@ -22,8 +22,9 @@ public:
     ResultWindows(QWidget* owner, const Session& session);
 
     // Shows the sheet in the window of its kind: the open one, brought forward, or
-    // a new one (closing the other result window first).
-    ResultWindow* show(const calc::Sheet& sheet);
+    // a new one (closing the other result window first). Closed, it gives the focus
+    // back to `openedFrom` (nullptr: the owner).
+    ResultWindow* show(const calc::Sheet& sheet, QWidget* openedFrom = nullptr);
 
     QWidget* current() const;
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -213,6 +214,18 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     layout->addWidget(transport_);
     layout->addLayout(bottom);
     buildEditMenu(layout, switchButton);
+    // Ctrl+Tab and Ctrl+PgDn (back: Ctrl+Shift+Tab, Ctrl+PgUp) turn the pages from any
+    // control: a window shortcut comes before a list, box or bar could take the key
+    // as a change of its value.
+    const std::pair<QKeySequence, int> pageKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [key, step] : pageKeys) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] {
+            pages_->setCurrentIndex((pages_->currentIndex() + step + pages_->count()) % pages_->count());
+        });
+    }
 
     // The song plays with the setting as it is when Play is pressed.
     transport_->playback().setSetup([this] {
@@ -606,7 +619,7 @@ void SettingWindow::hear(const gs::Bytes& message) {
     if (!message.empty()) emit valueMessage(message);
 }
 
-void SettingWindow::calculate() { results_.show(calc::SettingSheet(setting_, session_.deviceId)); }
+void SettingWindow::calculate() { results_.show(calc::SettingSheet(setting_, session_.deviceId), this); }
 
 void SettingWindow::chooseFile() {
     const QString path = dialogs_.openFileName(this, tr("開く"), QString(),

@@ -351,6 +351,14 @@ void MainWindow::placeOwned(QWidget* window) const {
     ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
 }
 
+void MainWindow::addHelpKey(QWidget* window, const QString& page) {
+    auto* key = new QAction(window);
+    key->setObjectName(QStringLiteral("actHelp"));
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    window->addAction(key);
+    connect(key, &QAction::triggered, this, [this, page] { ShowHelpPage(this, page, session_); });
+}
+
 void MainWindow::showSheet(const calc::Sheet& sheet) { results_->show(sheet); }
 
 void MainWindow::showNote(const QString& text) { statusBar()->showMessage(text, kNoteMs); }
@@ -398,6 +406,7 @@ ModuleRead* MainWindow::readFromModule() {
 MonitorWindow* MainWindow::openMonitor() {
     if (!monitor_) {
         monitor_ = new MonitorWindow(this, *midi_, dialogs_);
+        addHelpKey(monitor_, QStringLiteral("monitor.html"));
         placeOwned(monitor_);
     }
     BringToFront(monitor_);
@@ -458,6 +467,7 @@ SettingWindow* MainWindow::openSettingWindow() {
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
         connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
+        addHelpKey(settingWindow_, QStringLiteral("setting.html"));
         placeOwned(settingWindow_);
     }
     BringToFront(settingWindow_);

@@ -71,6 +71,8 @@ private:
     void restorePosition(const settings::WindowState& state);
     // A window this one opens: beside it, under the run's always-on-top rule.
     void placeOwned(QWidget* window) const;
+    // F1 in `window` opens its own page of the help.
+    void addHelpKey(QWidget* window, const QString& page);
     // Shows a sheet in its result window, whose notes go to the status bar.
     void showSheet(const calc::Sheet& sheet);
     void toggleForeView();
