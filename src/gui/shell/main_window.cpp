@@ -474,6 +474,11 @@ SettingWindow* MainWindow::openSettingWindow() {
     return settingWindow_;
 }
 
+void MainWindow::openFiles(const QStringList& paths) {
+    SettingWindow* window = openSettingWindow();
+    for (const QString& path : paths) window->openFile(path);
+}
+
 void MainWindow::peekClipboard() {
     clipboardPeekAction_->setText(ClipboardPeekCaption(QApplication::clipboard()->text()));
 }

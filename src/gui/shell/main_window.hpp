@@ -45,6 +45,9 @@ public:
 
     // "ｴﾌｪｸﾄ 設定": opens the whole-setting window beside this one (one for the run).
     SettingWindow* openSettingWindow();
+    // Songs and setups named on a command line (this start's or a later one's): read
+    // into the whole-setting window, one after the other.
+    void openFiles(const QStringList& paths);
     MidiLink& midiLink() { return *midi_; }
     // "音源から読み込み": reads the module's setting into the whole-setting window.
     ModuleRead* readFromModule();
