@@ -401,6 +401,8 @@ private slots:
                                                                << "setting.html";
             QTest::addRow("monitor %s", qPrintable(lang)) << language << "monitor"
                                                           << "monitor.html";
+            QTest::addRow("result %s", qPrintable(lang)) << language << "result"
+                                                         << "calculate.html";
         }
     }
     void helpKey() {
@@ -411,6 +413,10 @@ private slots:
         QWidget* pressedIn = s.main.get();
         if (window == QLatin1String("effect setup")) pressedIn = settingWindow(s);
         if (window == QLatin1String("monitor")) pressedIn = s.main->openMonitor();
+        if (window == QLatin1String("result")) {
+            s.main->calculate();
+            pressedIn = s.main->resultWindows().current();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(pressedIn));
         QApplication::setActiveWindow(pressedIn);
         QTRY_COMPARE(QApplication::activeWindow(), pressedIn);

@@ -27,6 +27,7 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet, QWidget* openedFrom)
         connect(open, &ResultWindow::noted, this, &ResultWindows::noted);
         PlaceWindowBeside(open, owner_);
         ApplyAlwaysOnTopRule(open, session_.foreViewFlag);
+        emit created(open);
     }
     open->setReturnTo(openedFrom);
     open->show(sheet);

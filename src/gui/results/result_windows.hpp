@@ -37,6 +37,8 @@ public:
 signals:
     // A note of any result window for the status bar (what a Clip copied), whoever opened it.
     void noted(const QString& text);
+    // A result window was made (to be given what its owner adds to every window).
+    void created(QWidget* window);
 
 private:
     MidiLink* link_ = nullptr;

@@ -98,6 +98,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     midi_->setParent(this);
     results_->setOutput(midi_, &dialogs_);
     connect(results_, &ResultWindows::noted, this, &MainWindow::showNote);
+    connect(results_, &ResultWindows::created, this,
+            [this](QWidget* window) { addHelpKey(window, QStringLiteral("calculate.html")); });
     tabs_->addTab(insertionTab_, tr("&Insertion"));
     tabs_->addTab(systemTab_, tr("&System"));
     tabs_->addTab(subTab_, tr("I&ns.Sub"));
