@@ -667,6 +667,18 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <source>未設定に戻す</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる…</source>
+        <translation>Learn Controller…</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除</source>
+        <translation>Forget Controller</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)</source>
+        <translation>Forget Controller (%1)</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::SettingHistory</name>
@@ -1008,6 +1020,40 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
     <message>
         <source>ﾌﾟﾘｾｯﾄ「%1」の読み込み</source>
         <translation>Load Preset “%1”</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当て</source>
+        <translation>Controllers</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを取り消す</source>
+        <translation>Stop Learning Controller</translation>
+    </message>
+    <message>
+        <source>Ch %1 CC %2</source>
+        <translation>Ch %1 CC %2</translation>
+    </message>
+    <message>
+        <source>「%1」に割り当てるつまみを回してください（Esc で取り消し）</source>
+        <translation>Turn a knob for “%1” (Esc: stop)</translation>
+    </message>
+    <message>
+        <source>解除: 「%1」 ← %2</source>
+        <translation>Forget: “%1” ← %2</translation>
+    </message>
+    <message>
+        <source>（割り当てなし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>すべて解除</source>
+        <translation>Forget All</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元 が開いていません。
+ｺﾝﾄﾛｰﾗｰ を割り当てるには、ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」でつまみのある機器を選んでください。</source>
+        <translation>No MIDI input is open.
+To learn a controller, choose the device with the knob with “MIDI Input…” in the Options menu.</translation>
     </message>
 </context>
 <context>
