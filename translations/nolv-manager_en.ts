@@ -422,6 +422,26 @@
         <source>EQ</source>
         <translation>EQ</translation>
     </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる…</source>
+        <translation>Learn Controller…</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除</source>
+        <translation>Forget Controller</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)</source>
+        <translation>Forget Controller (%1)</translation>
+    </message>
+    <message>
+        <source>%1 を音源の初期値に</source>
+        <translation>Set %1 to the Module’s Defaults</translation>
+    </message>
+    <message>
+        <source>%1 をすべて未設定に戻す</source>
+        <translation>Clear All of %1</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::ModuleRead</name>
@@ -1054,6 +1074,14 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
 ｺﾝﾄﾛｰﾗｰ を割り当てるには、ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」でつまみのある機器を選んでください。</source>
         <translation>No MIDI input is open.
 To learn a controller, choose the device with the knob with “MIDI Input…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>%1 を音源の初期値に</source>
+        <translation>Set %1 to the Module’s Defaults</translation>
+    </message>
+    <message>
+        <source>%1 をすべて未設定に戻す</source>
+        <translation>Clear All of %1</translation>
     </message>
 </context>
 <context>

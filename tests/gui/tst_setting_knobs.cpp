@@ -13,6 +13,7 @@
 
 #include "gui/kit/value_scroll_bar.hpp"
 #include "gui/midi/midi_link.hpp"
+#include "gui/setting/mix_page.hpp"
 #include "gui/setting/rows_table.hpp"
 #include "gui/setting/setting_window.hpp"
 #include "support/window_test.hpp"
@@ -46,8 +47,8 @@ class TestSettingKnobs : public nolv::test::WindowTest {
         setting_ = nullptr;
         window_.reset();
         start();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return window_->midiLink().isOpen() && window_->midiLink().inputOpen(); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return window_->midiLink().isOpen() && window_->midiLink().inputOpen(); }, 10000));
         QApplication::setActiveWindow(window_.get());
         QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
         setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
@@ -150,6 +151,21 @@ private slots:
         QVERIFY(!readIni().contains("param2"));
         turn({Hex("B1 07 7F")});
         QCOMPARE(setting_->setting().param(1), 52);
+    }
+
+    // A value of the Mix page learns from its own menu.
+    void aMixValueLearnsFromItsMenu() {
+        startWith();
+        if (QTest::currentTestFailed()) return;
+        const auto menu =
+            nolv::test::Child<nolv::gui::MixPage>(setting_, "tblMix")->partMenu(1, nolv::tables::MixParam::Pan);  // A02
+        menu->findChild<QAction*>("actLearnController")->trigger();
+        QVERIFY(nolv::test::Child<QLabel>(setting_, "lblLearn")->text().contains("A02 ﾊﾟﾝ"));
+        turn({Hex("B2 0A 40")});
+        QCOMPARE(QString::fromStdString(setting_->controllers().Text()), "part2.pan=3:10");
+        turn({Hex("B2 0A 00")});
+        QCOMPARE(heard(1), QStringList{"F0 41 10 42 12 40 12 1C 00 12 F7"});
+        QCOMPARE(nolv::test::Child<nolv::gui::MixSpinBox>(setting_, "spnPanA2")->value(), 0);
     }
 
     void learningWithoutAnInputSaysSo() {

@@ -229,6 +229,15 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
 
     connect(mix_, &MixPage::mixChosen, this, &SettingWindow::onMixChosen);
     connect(mix_, &MixPage::switchChosen, this, &SettingWindow::onPartChosen);
+    connect(mix_, &MixPage::stripChosen, this, &SettingWindow::onStripChosen);
+    mix_->setKnobName([this](const QString& row) { return knobName(row); });
+    connect(mix_, &MixPage::learnRequested, this, &SettingWindow::learnController);
+    connect(mix_, &MixPage::forgetRequested, this, &SettingWindow::forgetController);
+    for (int i = 0; i < es::kPartCount; ++i)
+        for (int p = 0; p < tables::kMixParamCount; ++p) {
+            const auto param = static_cast<tables::MixParam>(p);
+            knobTitles_.insert(MixPage::knob(i, param), mix_->spin(i, param)->accessibleName());
+        }
     connect(reset_, &QCheckBox::toggled, this, &SettingWindow::onResetToggled);
     connect(clear, &QPushButton::clicked, this, &SettingWindow::clearAll);
     connect(open, &QPushButton::clicked, this, &SettingWindow::chooseFile);
@@ -562,6 +571,24 @@ void SettingWindow::onMixChosen(int index, int param, es::Value value) {
     if (value) hear(messages::PartMixRow(p, es::PartOf(index), *value, session_.deviceId, es::PortOf(index)).bytes);
     record(rowChange(mix_->spin(index, p)->accessibleName(), value.has_value()),
            value ? kMixMerge + index * 8 + param : kNoMerge);
+}
+
+void SettingWindow::onStripChosen(int index, bool defaults) {
+    const QString part = mix_->verticalHeaderItem(index)->text();
+    for (int p = 0; p < tables::kMixParamCount; ++p) {
+        const auto param = static_cast<tables::MixParam>(p);
+        const es::Value value = defaults ? es::Value(tables::Mix(param).defaultValue) : std::nullopt;
+        if (setting_.mix(index, param) == value) continue;
+        setting_.SetMix(index, param, value);
+        if (value)
+            hear(messages::PartMixRow(param, es::PartOf(index), *value, session_.deviceId, es::PortOf(index)).bytes);
+    }
+    if (!defaults) {
+        setting_.SetAssign(index, es::Switch::Untouched);
+        setting_.SetEqSwitch(index, es::Switch::Untouched);
+    }
+    refresh();
+    record(defaults ? tr("%1 を音源の初期値に").arg(part) : tr("%1 をすべて未設定に戻す").arg(part));
 }
 
 void SettingWindow::onResetToggled(bool on) {

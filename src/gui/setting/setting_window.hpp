@@ -124,6 +124,8 @@ private:
     void onMacroChosen(tables::EffectType effect, int index);
     void onPartChosen(bool eq, int index, int choice);
     void onMixChosen(int index, int param, effect_setting::Value value);
+    // A part's whole strip untouched again, or set to the module's defaults: one step.
+    void onStripChosen(int index, bool defaults);
     void onResetToggled(bool on);
     void clearAll();
     void chooseFile();
