@@ -423,16 +423,16 @@
         <translation>EQ</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる…</source>
-        <translation>Learn Controller…</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる（&amp;L）…</source>
+        <translation>&amp;Learn Controller…</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除</source>
-        <translation>Forget Controller</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F）</source>
+        <translation>&amp;Forget Controller</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)</source>
-        <translation>Forget Controller (%1)</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
+        <translation>&amp;Forget Controller (%1)</translation>
     </message>
     <message>
         <source>%1 を音源の初期値に</source>
@@ -688,16 +688,16 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <translation>Clear</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる…</source>
-        <translation>Learn Controller…</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる（&amp;L）…</source>
+        <translation>&amp;Learn Controller…</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除</source>
-        <translation>Forget Controller</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F）</source>
+        <translation>&amp;Forget Controller</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)</source>
-        <translation>Forget Controller (%1)</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
+        <translation>&amp;Forget Controller (%1)</translation>
     </message>
 </context>
 <context>
@@ -1042,8 +1042,8 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
         <translation>Load Preset “%1”</translation>
     </message>
     <message>
-        <source>ｺﾝﾄﾛｰﾗｰ の割り当て</source>
-        <translation>Controllers</translation>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当て（&amp;K）</source>
+        <translation>C&amp;ontrollers</translation>
     </message>
     <message>
         <source>ｺﾝﾄﾛｰﾗｰ の割り当てを取り消す</source>

@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(heard(1), QStringList{"F0 41 10 42 12 40 03 04 34 05 F7"});
         // The row's menu names its knob.
         const auto rowMenu = nolv::test::Child<RowsTable>(setting_, "tblParams")->rowMenu(1);
-        QCOMPARE(rowMenu->findChild<QAction*>("actForgetController")->text(), "ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (Ch 2 CC 7)");
+        QCOMPARE(rowMenu->findChild<QAction*>("actForgetController")->text(),
+                 "ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F） (Ch 2 CC 7)");
 
         auto* menu = setting_->findChild<QMenu*>(QStringLiteral("mnuControllers"));
         QVERIFY(menu);

@@ -199,12 +199,12 @@ std::unique_ptr<QMenu> MixPage::partMenu(int index, std::optional<MixParam> para
     auto menu = std::make_unique<QMenu>(this);
     if (param) {
         const QString name = knob(index, *param);
-        QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる…"));
+        QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる（&L）…"));
         learn->setObjectName(QStringLiteral("actLearnController"));
         connect(learn, &QAction::triggered, this, [this, name] { emit learnRequested(name); });
         const QString bound = knobName_ ? knobName_(name) : QString();
-        QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除")
-                                                          : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)").arg(bound));
+        QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F）")
+                                                          : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F） (%1)").arg(bound));
         forget->setObjectName(QStringLiteral("actForgetController"));
         forget->setEnabled(!bound.isEmpty());
         connect(forget, &QAction::triggered, this, [this, name] { emit forgetRequested(name); });

@@ -141,12 +141,12 @@ std::unique_ptr<QMenu> RowsTable::rowMenu(int row) {
     const QString knob = rows_[static_cast<std::size_t>(row)].knob;
     if (knob.isEmpty()) return menu;
     menu->addSeparator();
-    QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる…"));
+    QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる（&L）…"));
     learn->setObjectName(QStringLiteral("actLearnController"));
     connect(learn, &QAction::triggered, this, [this, knob] { emit learnRequested(knob); });
     const QString bound = knobName_ ? knobName_(knob) : QString();
-    QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除")
-                                                      : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除 (%1)").arg(bound));
+    QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F）")
+                                                      : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F） (%1)").arg(bound));
     forget->setObjectName(QStringLiteral("actForgetController"));
     forget->setEnabled(!bound.isEmpty());
     connect(forget, &QAction::triggered, this, [this, knob] { emit forgetRequested(knob); });

@@ -468,7 +468,7 @@ void SettingWindow::buildEditMenu(QLayout* layout, QPushButton* switchButton) {
     connect(copyAToB, &QAction::triggered, this, [this] { history_->copy(SettingHistory::A, SettingHistory::B); });
     connect(copyBToA, &QAction::triggered, this, [this] { history_->copy(SettingHistory::B, SettingHistory::A); });
     edit->addSeparator();
-    QMenu* knobs = edit->addMenu(tr("ｺﾝﾄﾛｰﾗｰ の割り当て"));
+    QMenu* knobs = edit->addMenu(tr("ｺﾝﾄﾛｰﾗｰ の割り当て（&K）"));
     knobs->setObjectName(QStringLiteral("mnuControllers"));
     connect(knobs, &QMenu::aboutToShow, this, [this, knobs] { fillKnobMenu(knobs); });
     fillKnobMenu(knobs);
