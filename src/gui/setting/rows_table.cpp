@@ -74,6 +74,7 @@ void RowsTable::refresh() {
         ValueScrollBar* b = bar(r);
         const QSignalBlocker block(b);
         b->setValue(v.value_or(row.min));
+        b->setUntouched(!v);
         item(r, kText)->setText(v ? row.text(*v) : kUntouchedText);
     }
 }
