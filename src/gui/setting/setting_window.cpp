@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -337,7 +338,13 @@ QWidget* SettingWindow::buildPartsPage() {
         layout->addWidget(box);
     }
     layout->addStretch();
-    return page;
+    // The 64 switches need more room than a small screen gives: the page scrolls
+    // rather than holding the whole window taller than the screen.
+    auto* scroll = Named(new QScrollArea(this), "scrParts");
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 QWidget* SettingWindow::buildSystemPage(EffectType effect) {
@@ -654,9 +661,11 @@ void SettingWindow::hear(const gs::Bytes& message) {
 void SettingWindow::calculate() { results_.show(calc::SettingSheet(setting_, session_.deviceId)); }
 
 void SettingWindow::chooseFile() {
-    const QString path = dialogs_.openFileName(this, tr("開く"), QString(),
+    const QString path = dialogs_.openFileName(this, tr("開く"), LastFolder(settings::kFolderOpen),
                                                tr("MIDI ﾌｧｲﾙ, ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.mid *.midi *.syx);;すべてのﾌｧｲﾙ (*)"));
-    if (!path.isEmpty()) openFile(path);
+    if (path.isEmpty()) return;
+    KeepFolder(settings::kFolderOpen, path);
+    openFile(path);
 }
 
 void SettingWindow::openFile(const QString& path) {
