@@ -107,9 +107,10 @@ private slots:
         params->bar(1)->setFocus();
         QTest::keyClick(params->bar(1), Qt::Key_End);  // Low Gain to its top, 76
         QCOMPARE(setting_->setting().param(1), es::Value(76));
-        QCOMPARE(text(params, 1), QStringLiteral("12/±12"));
+        // Here the value reads with its unit; the Insertion tab keeps "12/±12".
+        QCOMPARE(text(params, 1), QStringLiteral("+12 dB"));
         QTest::keyClick(params->bar(1), Qt::Key_Left);
-        QCOMPARE(text(params, 1), QStringLiteral("11/±12"));
+        QCOMPARE(text(params, 1), QStringLiteral("+11 dB"));
         QCOMPARE(text(params, 0), QStringLiteral("—"));  // the others stay untouched
         QTest::keyClick(params->bar(1), Qt::Key_Delete);
         QCOMPARE(setting_->setting().param(1), es::Value());
@@ -132,8 +133,8 @@ private slots:
         part->setCurrentIndex(2);
         emit part->activated(2);  // Off
         auto* sub = find<RowsTable>("tblSub");
-        QTest::keyClick(sub->bar(7), Qt::Key_Left);  // send EQ switch at the bottom already: set, OFF
-        QCOMPARE(text(sub, 7), QStringLiteral("OFF"));
+        QTest::keyClick(sub->bar(7), Qt::Key_Left);  // send EQ switch at the bottom already: set, Off
+        QCOMPARE(text(sub, 7), QStringLiteral("Off"));
 
         QCOMPARE(heard.size(), 5);
         QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()),

@@ -30,6 +30,7 @@
 #include "core/calc/sheet.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/controller_bindings.hpp"
+#include "core/effect_setting/field_units.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
 #include "core/effect_setting/presets.hpp"
@@ -41,6 +42,7 @@
 #include "core/messages/messages.hpp"
 #include "core/settings/schema.hpp"
 #include "core/tables/catalogue.hpp"
+#include "core/tables/value_units.hpp"
 #include "gui/kit/dialogs.hpp"
 #include "gui/kit/settings_file.hpp"
 #include "gui/kit/value_scroll_bar.hpp"
@@ -385,7 +387,7 @@ RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
     for (const es::Field& f : es::Fields()) {
         const QString name = rowName(f);
         if (name.isEmpty()) continue;
-        rows.push_back({name, f.min, f.max, [&f](int v) { return ToQString(es::FieldValueText(f, v)); },
+        rows.push_back({name, f.min, f.max, [&f](int v) { return ToQString(es::FieldValueWithUnit(f, v)); },
                         [this, &f] { return es::FieldValue(setting_, f); },
                         [this, &f](es::Value v) { es::SetFieldValue(setting_, f, v); }, ToQString(f.name)});
         knobTitles_.insert(ToQString(f.name), name);
@@ -619,7 +621,7 @@ void SettingWindow::rebuildParamRows() {
         const int position = static_cast<int>(p);
         const QString knob = ToQString(es::ParamRowName(position));
         edit.push_back({ToQString(row.text), row.min, row.max,
-                        [&row](int v) { return ToQString(row.rule(v, row.max).value_or(std::to_string(v))); },
+                        [&row](int v) { return ToQString(tables::ValueWithUnit(row, v)); },
                         [this, position] { return setting_.param(position); },
                         [this, position](es::Value v) { setting_.SetParam(position, v); }, knob});
         knobTitles_.insert(knob, ToQString(row.text).trimmed());
