@@ -328,9 +328,9 @@ private slots:
         QTest::addColumn<QString>("untouched");
         QTest::addColumn<QString>("set");
         QTest::newRow("ja") << Language::Japanese << QStringLiteral("EFX Send Level to Reverb: 未設定")
-                            << QStringLiteral("EFX Send Level to Reverb: 40/127");
+                            << QStringLiteral("EFX Send Level to Reverb: 40");
         QTest::newRow("en") << Language::English << QStringLiteral("EFX Send Level to Reverb: untouched")
-                            << QStringLiteral("EFX Send Level to Reverb: 40/127");
+                            << QStringLiteral("EFX Send Level to Reverb: 40");
     }
     void rowCellsSayRowAndValue() {
         QFETCH(Language, language);

@@ -26,8 +26,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/calc/sheet.hpp"
 #include "core/effect_setting/presets.hpp"
 #include "gui/kit/value_scroll_bar.hpp"
+#include "gui/results/sheet_file.hpp"
 #include "gui/setting/rows_table.hpp"
 #include "gui/setting/setting_window.hpp"
 #include "gui/shell/main_window.hpp"
@@ -105,9 +107,10 @@ private slots:
         params->bar(1)->setFocus();
         QTest::keyClick(params->bar(1), Qt::Key_End);  // Low Gain to its top, 76
         QCOMPARE(setting_->setting().param(1), es::Value(76));
-        QCOMPARE(text(params, 1), QStringLiteral("12/±12"));
+        // Here the value reads with its unit; the Insertion tab keeps "12/±12".
+        QCOMPARE(text(params, 1), QStringLiteral("+12 dB"));
         QTest::keyClick(params->bar(1), Qt::Key_Left);
-        QCOMPARE(text(params, 1), QStringLiteral("11/±12"));
+        QCOMPARE(text(params, 1), QStringLiteral("+11 dB"));
         QCOMPARE(text(params, 0), QStringLiteral("—"));  // the others stay untouched
         QTest::keyClick(params->bar(1), Qt::Key_Delete);
         QCOMPARE(setting_->setting().param(1), es::Value());
@@ -130,8 +133,8 @@ private slots:
         part->setCurrentIndex(2);
         emit part->activated(2);  // Off
         auto* sub = find<RowsTable>("tblSub");
-        QTest::keyClick(sub->bar(7), Qt::Key_Left);  // send EQ switch at the bottom already: set, OFF
-        QCOMPARE(text(sub, 7), QStringLiteral("OFF"));
+        QTest::keyClick(sub->bar(7), Qt::Key_Left);  // send EQ switch at the bottom already: set, Off
+        QCOMPARE(text(sub, 7), QStringLiteral("Off"));
 
         QCOMPARE(heard.size(), 5);
         QCOMPARE(Hex(heard.at(0).at(0).value<nolv::gs::Bytes>()),
@@ -313,6 +316,48 @@ private slots:
         find<QPushButton>("cmdPresetSave")->click();
         QVERIFY(dialogs_->texts().last().endsWith(QStringLiteral("\nthe name holds a character that is not text")));
         QCOMPARE(list->count(), 1);
+    }
+
+    // The next start finds the window where it was, open, and each file dialog in
+    // the folder it was last used in.
+    void keepsItsPlaceAndTheLastFolders() {
+        QVERIFY(QDir(dir_->path()).mkpath("songs") && QDir(dir_->path()).mkpath("out"));
+        const QString setup = dir_->filePath("songs/setup.syx");
+        QFile file(setup);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("F04110421240013004 0BF7"));
+        file.close();
+        dialogs_->openPaths = {setup, QString()};
+        find<QPushButton>("cmdOpen")->click();
+        find<QPushButton>("cmdOpen")->click();
+        QCOMPARE(dialogs_->openFolders, (QStringList{QString(), dir_->filePath("songs")}));
+        dialogs_->savePaths = {dir_->filePath("out/a.syx"), QString()};
+        const auto sheet = nolv::calc::SettingSheet(setting_->setting(), 0x10);
+        QVERIFY(nolv::gui::SaveSheetMessages(setting_, *dialogs_, sheet, {}));
+        QVERIFY(!nolv::gui::SaveSheetMessages(setting_, *dialogs_, sheet, {}));
+        QCOMPARE(dialogs_->saveFolders, (QStringList{QString(), dir_->filePath("out")}));
+
+        setting_->resize(660, 540);
+        setting_->move(40, 30);
+        window_->close();
+        const QByteArray ini = readIni();
+        QVERIFY2(ini.contains("SetupLeft=40\r\nSetupTop=30\r\nSetupWidth=660\r\nSetupHeight=540\r\nSetupOpen=1"),
+                 ini.constData());
+        QVERIFY(ini.contains("[Folders]\r\nOpen=" + QFile::encodeName(dir_->filePath("songs"))));
+        setting_ = nullptr;
+        window_.reset();
+        start();
+        setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
+        QVERIFY(setting_ && setting_->isVisible());
+        QCOMPARE(setting_->pos(), QPoint(40, 30));
+        QCOMPARE(setting_->size(), QSize(660, 540));
+        // Closed at the end: not opened at the next start.
+        setting_->close();
+        window_->close();
+        setting_ = nullptr;
+        window_.reset();
+        start();
+        QVERIFY(!window_->findChild<SettingWindow*>(QStringLiteral("frmSetting")));
     }
 
     // A FIFO chosen in Open… is refused at once: nothing may ever write to it.

@@ -33,8 +33,8 @@ public:
         told << text;
         return true;
     }
-    QString saveFileNameWithOptions(QWidget*, const QString&, const QString& filters, QString* selectedFilter,
-                                    QWidget* options) override {
+    QString saveFileNameWithOptions(QWidget*, const QString&, const QString&, const QString& filters,
+                                    QString* selectedFilter, QWidget* options) override {
         offered = filters;
         sawOptions = options != nullptr;
         if (options && ticksPerBeat > 0) nolv::test::Child<QSpinBox>(options, "spnMidPpq")->setValue(ticksPerBeat);
@@ -153,7 +153,7 @@ private slots:
         });
         nolv::gui::QtDialogs dialogs;
         QString filter = QStringLiteral("Standard MIDI File (*.mid)");
-        const QString chosen = dialogs.saveFileNameWithOptions(nullptr, QStringLiteral("ﾒｯｾｰｼﾞ の保存"),
+        const QString chosen = dialogs.saveFileNameWithOptions(nullptr, QStringLiteral("ﾒｯｾｰｼﾞ の保存"), QString(),
                                                                nolv::gui::SheetFileFilters(), &filter, &options);
         QVERIFY(inside);
         QVERIFY(visible);

@@ -28,8 +28,10 @@ public:
     }
 
     // Answers file dialogs from `savePaths` (cancelled when empty), choosing
-    // `saveFilter` when it is set.
-    QString saveFileName(QWidget*, const QString&, const QString& filters, QString* selectedFilter) override {
+    // `saveFilter` when it is set, and keeps the folder each one started in.
+    QString saveFileName(QWidget*, const QString&, const QString& folder, const QString& filters,
+                         QString* selectedFilter) override {
+        saveFolders << folder;
         offeredFilters = filters;
         if (selectedFilter && !saveFilter.isEmpty()) *selectedFilter = saveFilter;
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
@@ -69,6 +71,7 @@ public:
     QList<std::optional<QString>> textAnswers;
     QList<QPair<QString, QString>> askedTexts;  // caption, text filled in
     QStringList openFolders;
+    QStringList saveFolders;
 };
 
 }  // namespace nolv::test

@@ -18,11 +18,17 @@
 //                absent or not one a module answers to)
 //                ReplyTimeoutMs  how long a reply of the module is waited for when
 //                reading it (300 when absent; held to 50-5000)
+//                Controllers  hardware knobs bound to Effect Setup rows:
+//                "ROW=CHANNEL:CONTROLLER;…", e.g. "param3=1:74;reverb=1:91" (absent: none)
 //   [Window]     Left, Top  where the main window was when it was last closed
 //                Tab  the tab it showed (0 Insertion, 1 System, 2 Ins.Sub)
 //                InsCategory, InsType, InsParameter  positions in the Insertion lists
 //                SysEffect  the System tab's effect (1 reverb, 2 chorus, 3 delay, 4 EQ, 0 none)
 //                all absent until the window is first closed; absent: as at a first start
+//                SetupLeft, SetupTop, SetupWidth, SetupHeight  the Effect Setup window's
+//                place and size; SetupOpen "1" when it was open as the program ended
+//   [Folders]    Open, Messages, Monitor  the folder each file dialog was last used
+//                in (Effect Setup's Open…, saving messages, saving the monitor)
 
 #include <array>
 #include <cstdint>
@@ -135,6 +141,8 @@ inline std::optional<SavedPort> ReadMidiPort(const IniFile& ini) {
     return SavedPort{std::move(name), Read(ini, kMidiSystem) == "JACK"};
 }
 
+inline constexpr Key kMidiControllers{"Midi", "Controllers"};
+
 inline constexpr Key kMidiInPort{"Midi", "InPort"};
 inline constexpr Key kMidiInSystem{"Midi", "InSystem"};
 inline std::optional<SavedPort> ReadMidiInPort(const IniFile& ini) {
@@ -179,11 +187,23 @@ inline constexpr Key kWindowInsCategory{"Window", "InsCategory"};
 inline constexpr Key kWindowInsType{"Window", "InsType"};
 inline constexpr Key kWindowInsParameter{"Window", "InsParameter"};
 inline constexpr Key kWindowSysEffect{"Window", "SysEffect"};
+inline constexpr Key kSetupLeft{"Window", "SetupLeft"};
+inline constexpr Key kSetupTop{"Window", "SetupTop"};
+inline constexpr Key kSetupWidth{"Window", "SetupWidth"};
+inline constexpr Key kSetupHeight{"Window", "SetupHeight"};
+inline constexpr Key kSetupOpen{"Window", "SetupOpen"};
+
+inline constexpr Key kFolderOpen{"Folders", "Open"};
+inline constexpr Key kFolderMessages{"Folders", "Messages"};
+inline constexpr Key kFolderMonitor{"Folders", "Monitor"};
 
 // Each value absent when it is not stored (or not a number the window can use).
 struct WindowState {
     std::optional<int> left, top;
     std::optional<int> tab, insCategory, insType, insParameter, sysEffect;
+    // The Effect Setup window: where, how large, and whether it was open.
+    std::optional<int> setupLeft, setupTop, setupWidth, setupHeight;
+    bool setupOpen = false;
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
@@ -195,25 +215,33 @@ inline std::optional<int> ReadOptionalInt(const IniFile& ini, Key key) {
 }
 
 inline WindowState ReadWindowState(const IniFile& ini) {
-    return {ReadOptionalInt(ini, kWindowLeft),     ReadOptionalInt(ini, kWindowTop),
-            ReadOptionalInt(ini, kWindowTab),      ReadOptionalInt(ini, kWindowInsCategory),
-            ReadOptionalInt(ini, kWindowInsType),  ReadOptionalInt(ini, kWindowInsParameter),
-            ReadOptionalInt(ini, kWindowSysEffect)};
+    return {ReadOptionalInt(ini, kWindowLeft),      ReadOptionalInt(ini, kWindowTop),
+            ReadOptionalInt(ini, kWindowTab),       ReadOptionalInt(ini, kWindowInsCategory),
+            ReadOptionalInt(ini, kWindowInsType),   ReadOptionalInt(ini, kWindowInsParameter),
+            ReadOptionalInt(ini, kWindowSysEffect), ReadOptionalInt(ini, kSetupLeft),
+            ReadOptionalInt(ini, kSetupTop),        ReadOptionalInt(ini, kSetupWidth),
+            ReadOptionalInt(ini, kSetupHeight),     Read(ini, kSetupOpen) == "1"};
 }
 
 // Writes every value of the state (all in one replacement); absent ones are written empty.
 inline IniFile::WriteStatus WriteWindowState(IniFile& ini, const WindowState& state) {
     auto text = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); };
-    const std::array<std::string, 7> values{text(state.left),        text(state.top),     text(state.tab),
-                                            text(state.insCategory), text(state.insType), text(state.insParameter),
-                                            text(state.sysEffect)};
-    return WriteAll(ini, std::array<Setting, 7>{{{kWindowLeft, values[0]},
-                                                 {kWindowTop, values[1]},
-                                                 {kWindowTab, values[2]},
-                                                 {kWindowInsCategory, values[3]},
-                                                 {kWindowInsType, values[4]},
-                                                 {kWindowInsParameter, values[5]},
-                                                 {kWindowSysEffect, values[6]}}});
+    const std::array<std::string, 12> values{
+        text(state.left),     text(state.top),          text(state.tab),         text(state.insCategory),
+        text(state.insType),  text(state.insParameter), text(state.sysEffect),   text(state.setupLeft),
+        text(state.setupTop), text(state.setupWidth),   text(state.setupHeight), state.setupOpen ? "1" : "0"};
+    return WriteAll(ini, std::array<Setting, 12>{{{kWindowLeft, values[0]},
+                                                  {kWindowTop, values[1]},
+                                                  {kWindowTab, values[2]},
+                                                  {kWindowInsCategory, values[3]},
+                                                  {kWindowInsType, values[4]},
+                                                  {kWindowInsParameter, values[5]},
+                                                  {kWindowSysEffect, values[6]},
+                                                  {kSetupLeft, values[7]},
+                                                  {kSetupTop, values[8]},
+                                                  {kSetupWidth, values[9]},
+                                                  {kSetupHeight, values[10]},
+                                                  {kSetupOpen, values[11]}}});
 }
 
 }  // namespace nolv::settings

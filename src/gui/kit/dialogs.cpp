@@ -56,16 +56,16 @@ bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
-QString Dialogs::saveFileName(QWidget*, const QString&, const QString&, QString*) { return {}; }
+QString Dialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) { return {}; }
 
-QString Dialogs::saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& filters,
-                                         QString* selectedFilter, QWidget*) {
-    return saveFileName(parent, caption, filters, selectedFilter);
+QString Dialogs::saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filters, QString* selectedFilter, QWidget*) {
+    return saveFileName(parent, caption, folder, filters, selectedFilter);
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filters,
                                 QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filters, selectedFilter);
 }
 
 QString Dialogs::openFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
@@ -91,12 +91,12 @@ std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& captio
 
 namespace nolv::gui {
 
-QString QtDialogs::saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& filters,
-                                           QString* selectedFilter, QWidget* options) {
-    if (!options) return saveFileName(parent, caption, filters, selectedFilter);
+QString QtDialogs::saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filters, QString* selectedFilter, QWidget* options) {
+    if (!options) return saveFileName(parent, caption, folder, filters, selectedFilter);
     // Qt's own dialog, since a desktop's native one takes no widgets; the options
     // go in a row of their own under the file list and the file type.
-    QFileDialog dialog(parent, caption, QString(), filters);
+    QFileDialog dialog(parent, caption, folder, filters);
     dialog.setObjectName(QStringLiteral("dlgSave"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -25,8 +25,9 @@ public:
 
     // Asks for the name of a file to save. `filters` as QFileDialog takes them
     // ("Name (*.ext);;…"); `selectedFilter` holds the filter shown first and receives
-    // the one the user chose. An empty name: cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+    // the one the user chose; the dialog starts in `folder` (empty: the working
+    // folder). An empty name: cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filters,
                                  QString* selectedFilter);
     // Asks for an existing file to open, starting in `folder`, offering `filters`
     // ("Name (*.ext);;…"; all files when empty). An empty name: cancelled.
@@ -39,8 +40,8 @@ public:
     // The same with `options` (settings of the file form) shown under the file list;
     // the widget stays the caller's. Where there is no dialog of its own (a fake
     // that only answers with a name) the options keep what they hold.
-    virtual QString saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& filters,
-                                            QString* selectedFilter, QWidget* options);
+    virtual QString saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& folder,
+                                            const QString& filters, QString* selectedFilter, QWidget* options);
 
     // A plain OK box; the answer does not matter.
     void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::None) {
@@ -53,14 +54,14 @@ class QtDialogs final : public Dialogs {
 public:
     void beep() override;
     bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& filters,
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filters,
                          QString* selectedFilter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filters) override;
     std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label,
                                    const QString& initial) override;
-    QString saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& filters,
-                                    QString* selectedFilter, QWidget* options) override;
+    QString saveFileNameWithOptions(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filters, QString* selectedFilter, QWidget* options) override;
 };
 
 // The width a window needs so that the title bar shows `caption` uncut.

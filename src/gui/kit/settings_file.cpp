@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "gui/kit/dialogs.hpp"
 
@@ -102,6 +103,21 @@ bool WriteSettings(QWidget* parent, Dialogs& dialogs, std::span<const settings::
 bool WriteSetting(QWidget* parent, Dialogs& dialogs, settings::Key key, std::string_view value) {
     const settings::IniFile::Entry entry{key.section, key.name, value};
     return WriteSettings(parent, dialogs, std::span(&entry, 1));
+}
+
+QString LastFolder(settings::Key key) {
+    const QString folder = QFile::decodeName(settings::Read(AppSettings(), key).c_str());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void KeepFolder(settings::Key key, const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const std::string stored = QFile::encodeName(folder).toStdString();
+    if (folder.isEmpty() || !settings::CanStore(key, stored)) return;
+    settings::IniFile ini = AppSettings();
+    if (settings::Read(ini, key) == stored) return;
+    MakeSettingsFolder(ini);
+    (void)settings::Write(ini, key, stored);
 }
 
 }  // namespace nolv::gui

@@ -48,4 +48,11 @@ bool WriteSettings(QWidget* parent, Dialogs& dialogs, std::span<const settings::
 // Makes the folder of the settings file when it is the configuration folder (0700).
 void MakeSettingsFolder(const settings::IniFile& file);
 
+// The folder a file dialog was last used in, if it is still there (empty: start where
+// the dialog starts by itself).
+QString LastFolder(settings::Key key);
+// Keeps the folder of the file chosen in that dialog for the next time. Quietly: a
+// folder that cannot be kept is no reason to interrupt the user.
+void KeepFolder(settings::Key key, const QString& file);
+
 }  // namespace nolv::gui

@@ -19,6 +19,7 @@
 #include "core/decode/decode.hpp"
 #include "core/io/atomic_file.hpp"
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/settings_file.hpp"
 #include "gui/kit/widget_util.hpp"
 #include "gui/midi/midi_link.hpp"
 #include "gui/midi/port_texts.hpp"
@@ -172,8 +173,10 @@ void MonitorWindow::saveSyx() {
         return;
     }
     QString filter = tr("ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ (*.syx)");
-    QString path = dialogs_.saveFileName(this, tr("ﾓﾆﾀｰ の保存"), filter, &filter);
+    QString path =
+        dialogs_.saveFileName(this, tr("ﾓﾆﾀｰ の保存"), LastFolder(settings::kFolderMonitor), filter, &filter);
     if (path.isEmpty()) return;
+    KeepFolder(settings::kFolderMonitor, path);
     if (!path.endsWith(QLatin1String(".syx"), Qt::CaseInsensitive) && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".syx");
     const auto written = io::WriteFileAtomically(std::filesystem::path(path.toStdString()), midi::SysexFileBytes(kept));

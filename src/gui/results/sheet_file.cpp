@@ -11,6 +11,7 @@
 #include "core/effect_setting/mix_controllers.hpp"
 #include "core/io/atomic_file.hpp"
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/settings_file.hpp"
 #include "midi/file_forms.hpp"
 
 namespace nolv::gui {
@@ -64,8 +65,10 @@ bool SaveSheetMessages(QWidget* parent, Dialogs& dialogs, const calc::Sheet& she
     QString filter = SyxFilter();
     MidOptionsBox midOptions;
     QString name =
-        dialogs.saveFileNameWithOptions(parent, Texts::tr("ﾒｯｾｰｼﾞ の保存"), SheetFileFilters(), &filter, &midOptions);
+        dialogs.saveFileNameWithOptions(parent, Texts::tr("ﾒｯｾｰｼﾞ の保存"), LastFolder(settings::kFolderMessages),
+                                        SheetFileFilters(), &filter, &midOptions);
     if (name.isEmpty()) return false;
+    KeepFolder(settings::kFolderMessages, name);
     // A name without a known extension gets the one of the chosen file type.
     auto form = midi::FileFormOfName(QFile::encodeName(name).toStdString());
     if (!form) {

@@ -115,6 +115,8 @@ void SongTransport::refresh() {
         w->setEnabled(choosing && p.loop());
     position_->setEnabled(p.hasSong());
     status_->setText(p.status());
+    // An empty line would only hold the window taller.
+    status_->setVisible(!p.status().isEmpty());
 }
 
 void SongTransport::showPosition() {

@@ -284,6 +284,7 @@ void MainWindow::startUp() {
     midi_->setAuditionOn(settings::ReadAudition(ini));
     auditionAction_->setChecked(midi_->auditionOn());
     checkLanguage(settings::ReadLanguage(ini).value_or(InterfaceLanguage()));
+    restoreSettingWindow(state);
     // Asking the MIDI systems takes a moment; the window is up first.
     QTimer::singleShot(0, this, &MainWindow::restoreMidiPort);
 }
@@ -324,8 +325,34 @@ void MainWindow::restorePosition(const settings::WindowState& state) {
     if (!available.isEmpty()) move(ClampToScreen(wanted, size(), available));
 }
 
+void MainWindow::restoreSettingWindow(const settings::WindowState& state) {
+    setupPlace_ = state;
+    if (!state.setupOpen) return;
+    SettingWindow* window = openSettingWindow();
+    if (!state.setupLeft || !state.setupTop || !state.setupWidth || !state.setupHeight) return;
+    const QPoint wanted(*state.setupLeft, *state.setupTop);
+    const QScreen* screen = QGuiApplication::screenAt(wanted);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    if (available.isEmpty()) return;
+    // Never larger than the screen it comes back on, never smaller than it can be.
+    const QSize size = QSize(*state.setupWidth, *state.setupHeight)
+                           .boundedTo(available.size())
+                           .expandedTo(window->minimumSizeHint().boundedTo(available.size()));
+    window->resize(size);
+    window->move(ClampToScreen(wanted, window->frameGeometry().size(), available));
+}
+
 settings::WindowState MainWindow::keptState() const {
-    settings::WindowState state;
+    settings::WindowState state = setupPlace_;
+    state.setupOpen = false;
+    if (settingWindow_) {
+        state.setupLeft = settingWindow_->pos().x();
+        state.setupTop = settingWindow_->pos().y();
+        state.setupWidth = settingWindow_->width();
+        state.setupHeight = settingWindow_->height();
+        state.setupOpen = settingWindow_->isVisible();
+    }
     state.left = pos().x();
     state.top = pos().y();
     state.tab = tabs_->currentIndex();

@@ -72,6 +72,8 @@ private:
     // Start-up: the choices and the place kept at the last close (nothing when absent).
     void restoreChoices(const settings::WindowState& state);
     void restorePosition(const settings::WindowState& state);
+    // The Effect Setup window opened again where it was, when it was open at the end.
+    void restoreSettingWindow(const settings::WindowState& state);
     // A window this one opens: beside it, under the run's always-on-top rule.
     void placeOwned(QWidget* window) const;
     // F1 in `window` opens its own page of the help.
@@ -119,6 +121,9 @@ private:
     QAction* japaneseAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     bool started_ = false;  // startUp() ran: there is a state worth keeping
+    // The Effect Setup window's place as read at start, kept as it was while the
+    // window is not opened in this run.
+    settings::WindowState setupPlace_;
 };
 
 }  // namespace nolv::gui
