@@ -422,6 +422,26 @@
         <source>EQ</source>
         <translation>EQ</translation>
     </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる（&amp;L）…</source>
+        <translation>&amp;Learn Controller…</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F）</source>
+        <translation>&amp;Forget Controller</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
+        <translation>&amp;Forget Controller (%1)</translation>
+    </message>
+    <message>
+        <source>%1 を音源の初期値に</source>
+        <translation>Set %1 to the Module’s Defaults</translation>
+    </message>
+    <message>
+        <source>%1 をすべて未設定に戻す</source>
+        <translation>Clear All of %1</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::ModuleRead</name>
@@ -666,6 +686,18 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>未設定に戻す</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ を割り当てる（&amp;L）…</source>
+        <translation>&amp;Learn Controller…</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F）</source>
+        <translation>&amp;Forget Controller</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
+        <translation>&amp;Forget Controller (%1)</translation>
     </message>
 </context>
 <context>
@@ -1008,6 +1040,48 @@ Insert one bar (%2 ticks) at the start, moving every other event of the song one
     <message>
         <source>ﾌﾟﾘｾｯﾄ「%1」の読み込み</source>
         <translation>Load Preset “%1”</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当て（&amp;K）</source>
+        <translation>C&amp;ontrollers</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾄﾛｰﾗｰ の割り当てを取り消す</source>
+        <translation>Stop Learning Controller</translation>
+    </message>
+    <message>
+        <source>Ch %1 CC %2</source>
+        <translation>Ch %1 CC %2</translation>
+    </message>
+    <message>
+        <source>「%1」に割り当てるつまみを回してください（Esc で取り消し）</source>
+        <translation>Turn a knob for “%1” (Esc: stop)</translation>
+    </message>
+    <message>
+        <source>解除: 「%1」 ← %2</source>
+        <translation>Forget: “%1” ← %2</translation>
+    </message>
+    <message>
+        <source>（割り当てなし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>すべて解除</source>
+        <translation>Forget All</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元 が開いていません。
+ｺﾝﾄﾛｰﾗｰ を割り当てるには、ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」でつまみのある機器を選んでください。</source>
+        <translation>No MIDI input is open.
+To learn a controller, choose the device with the knob with “MIDI Input…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>%1 を音源の初期値に</source>
+        <translation>Set %1 to the Module’s Defaults</translation>
+    </message>
+    <message>
+        <source>%1 をすべて未設定に戻す</source>
+        <translation>Clear All of %1</translation>
     </message>
     <message>
         <source>既定値と違うものだけ</source>

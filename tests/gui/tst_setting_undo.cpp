@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QUndoStack>
 #include <QtTest>
@@ -53,7 +54,21 @@ const QString kSendReverb39 = "F0 41 10 42 12 40 03 17 27 7F F7";
 const QStringList kBase{kMacroHall1, kTypeStereoEq, kLowGain12, kSendReverb40, kAssignA1On, kLevelA01};
 
 // The kinds of change the window makes.
-enum class Change { SetRow, ClearRow, Type, Macro, PartSwitch, Mix, ClearAll, Clipboard, File, Preset, Module };
+enum class Change {
+    SetRow,
+    ClearRow,
+    Type,
+    Macro,
+    PartSwitch,
+    Mix,
+    StripDefaults,
+    StripClear,
+    ClearAll,
+    Clipboard,
+    File,
+    Preset,
+    Module
+};
 
 }  // namespace
 
@@ -129,6 +144,13 @@ private slots:
                                      << QStringList{"F0 41 10 42 12 40 41 22 00 5D F7"};
         QTest::newRow("mix") << Change::Mix << "「A01 ﾚﾍﾞﾙ」の変更" << QStringList{kLevelA01}
                              << QStringList{"F0 41 10 42 12 40 11 19 65 31 F7"};
+        // A01's strip: the level is at its default already; the rest is sent.
+        QTest::newRow("mix strip defaults")
+            << Change::StripDefaults << "A01 を音源の初期値に" << QStringList{}
+            << QStringList{"F0 41 10 42 12 40 11 1C 40 53 F7", "F0 41 10 42 12 40 11 21 00 0E F7",
+                           "F0 41 10 42 12 40 11 22 28 65 F7", "F0 41 10 42 12 40 11 2C 00 03 F7"};
+        QTest::newRow("mix strip untouched")
+            << Change::StripClear << "A01 をすべて未設定に戻す" << QStringList{kAssignA1On, kLevelA01} << QStringList{};
         QTest::newRow("clear all") << Change::ClearAll << "すべて未設定" << kBase << QStringList{};
         // The clipboard's setting: Room1 and nothing else.
         QTest::newRow("clipboard") << Change::Clipboard << "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から" << kBase
@@ -174,6 +196,13 @@ private slots:
             QTest::keyClick(find<nolv::gui::MixSpinBox>("spnLevelA1"), Qt::Key_Up);
             drainThrough(redone.last());
             break;
+        case Change::StripDefaults:
+        case Change::StripClear: {
+            const auto menu = find<nolv::gui::MixPage>("tblMix")->partMenu(0, std::nullopt);
+            menu->findChild<QAction*>(change == Change::StripClear ? "actStripClear" : "actStripDefaults")->trigger();
+            if (!redone.isEmpty()) drainThrough(redone.last());
+            break;
+        }
         case Change::ClearAll: find<QPushButton>("cmdClear")->click(); break;
         case Change::Clipboard: setting_->openText("F0 41 10 42 12 40 01 30 00 0F F7"); break;
         case Change::File: {

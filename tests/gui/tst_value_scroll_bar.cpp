@@ -82,6 +82,21 @@ private slots:
         const QImage focused = bar->grab().toImage();
         QVERIFY(focused != unfocused);
     }
+
+    // An untouched bar is not drawn as one set to its lowest value, and becomes it
+    // again once set.
+    void untouchedLooksUnlikeTheLowestValue() {
+        ValueScrollBar bar;
+        bar.resize(200, 20);
+        bar.setRange(0, 127);
+        bar.setValue(0);
+        const QImage lowest = bar.grab().toImage();
+        bar.setUntouched(true);
+        const QImage untouched = bar.grab().toImage();
+        QVERIFY(untouched != lowest);
+        bar.setUntouched(false);
+        QCOMPARE(bar.grab().toImage(), lowest);
+    }
 };
 
 QTEST_MAIN(TestValueScrollBar)

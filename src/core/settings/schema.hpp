@@ -18,6 +18,8 @@
 //                absent or not one a module answers to)
 //                ReplyTimeoutMs  how long a reply of the module is waited for when
 //                reading it (300 when absent; held to 50-5000)
+//                Controllers  hardware knobs bound to Effect Setup rows:
+//                "ROW=CHANNEL:CONTROLLER;…", e.g. "param3=1:74;reverb=1:91" (absent: none)
 //   [Window]     Left, Top  where the main window was when it was last closed
 //                Tab  the tab it showed (0 Insertion, 1 System, 2 Ins.Sub)
 //                InsCategory, InsType, InsParameter  positions in the Insertion lists
@@ -134,6 +136,8 @@ inline std::optional<SavedPort> ReadMidiPort(const IniFile& ini) {
     if (name.empty()) return std::nullopt;
     return SavedPort{std::move(name), Read(ini, kMidiSystem) == "JACK"};
 }
+
+inline constexpr Key kMidiControllers{"Midi", "Controllers"};
 
 inline constexpr Key kMidiInPort{"Midi", "InPort"};
 inline constexpr Key kMidiInSystem{"Midi", "InSystem"};

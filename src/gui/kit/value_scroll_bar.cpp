@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -37,11 +39,33 @@ void ValueScrollBar::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void ValueScrollBar::setUntouched(bool untouched) {
+    if (untouched == untouched_) return;
+    untouched_ = untouched;
+    update();
+}
+
 void ValueScrollBar::paintEvent(QPaintEvent* event) {
-    QScrollBar::paintEvent(event);
+    QPainter painter(this);
+    if (untouched_) {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        option.subControls = QStyle::SubControls(QStyle::SC_All) & ~QStyle::SubControls(QStyle::SC_ScrollBarSlider);
+        option.activeSubControls &= ~QStyle::SC_ScrollBarSlider;
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        QPen outline(palette().color(QPalette::Mid));
+        outline.setStyle(Qt::DashLine);
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(thumb.adjusted(1, 2, -2, -3));
+    } else {
+        painter.end();
+        QScrollBar::paintEvent(event);
+        painter.begin(this);
+    }
     if (!hasFocus()) return;
     // Scroll bars draw no focus frame in most styles; draw one in the highlight colour.
-    QPainter painter(this);
     QPen pen(palette().color(QPalette::Highlight));
     pen.setWidth(2);
     painter.setPen(pen);

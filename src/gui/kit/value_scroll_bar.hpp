@@ -10,7 +10,9 @@ namespace nolv::gui {
 // Right/Up raise, Left/Down lower by one step, Page Up/Page Down move by a tenth of
 // the range (at least 1), Home/End go to the ends. It takes the focus by Tab and
 // click and draws a focus frame while it has it. Mouse clicks in the trough still
-// move by the page step (1 unless set otherwise).
+// move by the page step (1 unless set otherwise). A bar whose row holds no value yet
+// (untouched) draws no thumb, only a hollow outline where a value would start, so it
+// is never mistaken for a row set to its lowest value.
 class ValueScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -19,11 +21,17 @@ public:
     // The Page Up/Page Down step for the current range.
     int keyPageStep() const;
 
+    void setUntouched(bool untouched);
+    bool untouched() const { return untouched_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool untouched_ = false;
 };
 
 }  // namespace nolv::gui

@@ -1,14 +1,17 @@
 #include "gui/setting/mix_page.hpp"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
+#include "core/effect_setting/fields.hpp"
 #include "gui/kit/widget_util.hpp"
 #include "gui/setting/rows_table.hpp"
 
@@ -133,6 +136,10 @@ bool MixSpinBox::event(QEvent* event) {
     return QSpinBox::event(event);
 }
 
+void MixSpinBox::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuWanted(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center()) : event->globalPos());
+}
+
 MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, parent) {
     setObjectName(QStringLiteral("tblMix"));
     setHorizontalHeaderLabels({tr("ﾚﾍﾞﾙ"), tr("ﾊﾟﾝ"), tr("ﾘﾊﾞｰﾌﾞ"), tr("ｺｰﾗｽ"), tr("ﾃﾞｨﾚｲ"), tr("ｱｻｲﾝ"), tr("EQ")});
@@ -157,6 +164,9 @@ MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, p
             setCellWidget(i, ColumnOf(p), spin);
             spins_[static_cast<std::size_t>(i)][static_cast<std::size_t>(p)] = spin;
             connect(spin, &QSpinBox::valueChanged, this, [this, i, p](int v) { onSpinChanged(i, p, v); });
+            connect(spin, &MixSpinBox::menuWanted, this, [this, i, p](const QPoint& at) {
+                if (const auto menu = partMenu(i, p)) menu->exec(at);
+            });
         }
         for (const bool eq : {false, true}) {
             auto* combo = new QComboBox(this);
@@ -171,6 +181,43 @@ MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, p
         }
     }
     resizeRowsToContents();
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = verticalHeader()->logicalIndexAt(at);
+        if (const auto menu = partMenu(index, std::nullopt)) menu->exec(verticalHeader()->mapToGlobal(at));
+    });
+}
+
+QString MixPage::knob(int index, MixParam param) {
+    for (const es::Field& f : es::Fields())
+        if (f.kind == es::Field::Kind::Mix && f.index == index && f.mix == param) return ToQString(f.name);
+    return {};
+}
+
+std::unique_ptr<QMenu> MixPage::partMenu(int index, std::optional<MixParam> param) {
+    if (index < 0 || index >= es::kPartCount) return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    if (param) {
+        const QString name = knob(index, *param);
+        QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる（&L）…"));
+        learn->setObjectName(QStringLiteral("actLearnController"));
+        connect(learn, &QAction::triggered, this, [this, name] { emit learnRequested(name); });
+        const QString bound = knobName_ ? knobName_(name) : QString();
+        QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F）")
+                                                          : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F） (%1)").arg(bound));
+        forget->setObjectName(QStringLiteral("actForgetController"));
+        forget->setEnabled(!bound.isEmpty());
+        connect(forget, &QAction::triggered, this, [this, name] { emit forgetRequested(name); });
+        menu->addSeparator();
+    }
+    const QString part = PartName(index);
+    QAction* defaults = menu->addAction(tr("%1 を音源の初期値に").arg(part));
+    defaults->setObjectName(QStringLiteral("actStripDefaults"));
+    connect(defaults, &QAction::triggered, this, [this, index] { emit stripChosen(index, true); });
+    QAction* clear = menu->addAction(tr("%1 をすべて未設定に戻す").arg(part));
+    clear->setObjectName(QStringLiteral("actStripClear"));
+    connect(clear, &QAction::triggered, this, [this, index] { emit stripChosen(index, false); });
+    return menu;
 }
 
 MixSpinBox* MixPage::spin(int index, MixParam param) const {

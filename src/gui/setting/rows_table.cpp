@@ -74,6 +74,7 @@ void RowsTable::refresh() {
         ValueScrollBar* b = bar(r);
         const QSignalBlocker block(b);
         b->setValue(v.value_or(row.min));
+        b->setUntouched(!v);
         item(r, kText)->setText(v ? row.text(*v) : kUntouchedText);
     }
 }
@@ -131,13 +132,34 @@ void RowsTable::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
-void RowsTable::contextMenuEvent(QContextMenuEvent* event) {
-    const int row = rowAt(viewport()->mapFromGlobal(event->globalPos()).y());
-    if (row < 0) return;
-    QMenu menu(this);
-    QAction* clear = menu.addAction(tr("未設定に戻す"));
+std::unique_ptr<QMenu> RowsTable::rowMenu(int row) {
+    if (row < 0 || row >= rowCount()) return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* clear = menu->addAction(tr("未設定に戻す"));
+    clear->setObjectName(QStringLiteral("actClearRow"));
     clear->setShortcut(QKeySequence(Qt::Key_Delete));
-    if (menu.exec(event->globalPos()) == clear) clearRow(row);
+    connect(clear, &QAction::triggered, this, [this, row] { clearRow(row); });
+    const QString knob = rows_[static_cast<std::size_t>(row)].knob;
+    if (knob.isEmpty()) return menu;
+    menu->addSeparator();
+    QAction* learn = menu->addAction(tr("ｺﾝﾄﾛｰﾗｰ を割り当てる（&L）…"));
+    learn->setObjectName(QStringLiteral("actLearnController"));
+    connect(learn, &QAction::triggered, this, [this, knob] { emit learnRequested(knob); });
+    const QString bound = knobName_ ? knobName_(knob) : QString();
+    QAction* forget = menu->addAction(bound.isEmpty() ? tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F）")
+                                                      : tr("ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&F） (%1)").arg(bound));
+    forget->setObjectName(QStringLiteral("actForgetController"));
+    forget->setEnabled(!bound.isEmpty());
+    connect(forget, &QAction::triggered, this, [this, knob] { emit forgetRequested(knob); });
+    return menu;
+}
+
+void RowsTable::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard (the Menu key) the menu is the focused row's.
+    const int row = event->reason() == QContextMenuEvent::Keyboard
+                        ? currentRow()
+                        : rowAt(viewport()->mapFromGlobal(event->globalPos()).y());
+    if (const auto menu = rowMenu(row)) menu->exec(event->globalPos());
 }
 
 }  // namespace nolv::gui

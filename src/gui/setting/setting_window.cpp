@@ -28,6 +28,7 @@
 
 #include "core/calc/sheet.hpp"
 #include "core/decode/decode.hpp"
+#include "core/effect_setting/controller_bindings.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
 #include "core/effect_setting/presets.hpp"
@@ -37,10 +38,13 @@
 #include "core/io/atomic_file.hpp"
 #include "core/io/fd.hpp"
 #include "core/messages/messages.hpp"
+#include "core/settings/schema.hpp"
 #include "core/tables/catalogue.hpp"
 #include "gui/kit/dialogs.hpp"
+#include "gui/kit/settings_file.hpp"
 #include "gui/kit/value_scroll_bar.hpp"
 #include "gui/kit/widget_util.hpp"
+#include "gui/midi/midi_link.hpp"
 #include "gui/results/result_windows.hpp"
 #include "gui/setting/mix_page.hpp"
 #include "gui/setting/rows_table.hpp"
@@ -158,7 +162,9 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       saveSong_(Named(new QPushButton(tr("曲に保存"), this), "cmdSaveSong")),
       history_(new SettingHistory(this)),
       letter_(Named(new QLabel(this), "lblAB")),
-      transport_(new SongTransport(this)) {
+      transport_(new SongTransport(this)),
+      knobs_(es::ControllerBindings::FromText(settings::Read(AppSettings(), settings::kMidiControllers))),
+      learnNote_(Named(new QLabel(this), "lblLearn")) {
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(kCaption);
 
@@ -193,6 +199,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     auto* top = new QHBoxLayout;
     top->addWidget(reset_);
     top->addStretch();
+    top->addWidget(learnNote_);
     top->addWidget(switchButton);
     top->addWidget(letter_);
     top->addSpacing(12);
@@ -223,6 +230,15 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
 
     connect(mix_, &MixPage::mixChosen, this, &SettingWindow::onMixChosen);
     connect(mix_, &MixPage::switchChosen, this, &SettingWindow::onPartChosen);
+    connect(mix_, &MixPage::stripChosen, this, &SettingWindow::onStripChosen);
+    mix_->setKnobName([this](const QString& row) { return knobName(row); });
+    connect(mix_, &MixPage::learnRequested, this, &SettingWindow::learnController);
+    connect(mix_, &MixPage::forgetRequested, this, &SettingWindow::forgetController);
+    for (int i = 0; i < es::kPartCount; ++i)
+        for (int p = 0; p < tables::kMixParamCount; ++p) {
+            const auto param = static_cast<tables::MixParam>(p);
+            knobTitles_.insert(MixPage::knob(i, param), mix_->spin(i, param)->accessibleName());
+        }
     connect(reset_, &QCheckBox::toggled, this, &SettingWindow::onResetToggled);
     connect(clear, &QPushButton::clicked, this, &SettingWindow::clearAll);
     connect(open, &QPushButton::clicked, this, &SettingWindow::chooseFile);
@@ -247,7 +263,14 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
 
 SettingWindow::~SettingWindow() = default;
 
-void SettingWindow::setMidiLink(MidiLink* link) { transport_->playback().setLink(link); }
+void SettingWindow::setMidiLink(MidiLink* link) {
+    if (link_) disconnect(link_, &MidiLink::received, this, nullptr);
+    link_ = link;
+    transport_->playback().setLink(link);
+    if (link_)
+        connect(link_, &MidiLink::received, this,
+                [this](const std::vector<midi::Incoming>& messages) { onReceived(messages); });
+}
 
 QWidget* SettingWindow::buildInsertionPage() {
     auto* page = new QWidget(this);
@@ -275,6 +298,7 @@ QWidget* SettingWindow::buildInsertionPage() {
     connect(typeSet_, &QCheckBox::toggled, this, &SettingWindow::onTypeToggled);
     connect(categoryList_, &QComboBox::activated, this, &SettingWindow::onCategoryChosen);
     connect(typeList_, &QComboBox::activated, this, &SettingWindow::onTypeChosen);
+    connectKnobs(params_);
     connect(params_, &RowsTable::edited, this, [this](int row) {
         const auto v = setting_.param(row);
         if (v && setting_.type()) hear(messages::InsParamRow(*setting_.type(), row, *v, session_.deviceId).bytes);
@@ -356,6 +380,7 @@ QWidget* SettingWindow::buildSystemPage(EffectType effect) {
 RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
                                      const std::function<QString(const es::Field&)>& rowName) {
     auto* table = new RowsTable(objectName, page);
+    connectKnobs(table);
     std::vector<EditRow> rows;
     std::vector<const es::Field*> fields;  // the field of each row
     QStringList names;
@@ -364,7 +389,8 @@ RowsTable* SettingWindow::fieldTable(const QString& objectName, QWidget* page,
         if (name.isEmpty()) continue;
         rows.push_back({name, f.min, f.max, [&f](int v) { return ToQString(es::FieldValueText(f, v)); },
                         [this, &f] { return es::FieldValue(setting_, f); },
-                        [this, &f](es::Value v) { es::SetFieldValue(setting_, f, v); }});
+                        [this, &f](es::Value v) { es::SetFieldValue(setting_, f, v); }, ToQString(f.name)});
+        knobTitles_.insert(ToQString(f.name), name);
         fields.push_back(&f);
         names << name;
     }
@@ -450,6 +476,14 @@ void SettingWindow::buildEditMenu(QLayout* layout, QPushButton* switchButton) {
     connect(switchButton, &QPushButton::clicked, history_, &SettingHistory::switchVersion);
     connect(copyAToB, &QAction::triggered, this, [this] { history_->copy(SettingHistory::A, SettingHistory::B); });
     connect(copyBToA, &QAction::triggered, this, [this] { history_->copy(SettingHistory::B, SettingHistory::A); });
+    edit->addSeparator();
+    QMenu* knobs = edit->addMenu(tr("ｺﾝﾄﾛｰﾗｰ の割り当て（&K）"));
+    knobs->setObjectName(QStringLiteral("mnuControllers"));
+    connect(knobs, &QMenu::aboutToShow, this, [this, knobs] { fillKnobMenu(knobs); });
+    fillKnobMenu(knobs);
+    QAction* cancelLearn = add("actCancelLearn", tr("ｺﾝﾄﾛｰﾗｰ の割り当てを取り消す"), {QKeySequence(Qt::Key_Escape)});
+    cancelLearn->setEnabled(false);
+    connect(cancelLearn, &QAction::triggered, this, &SettingWindow::cancelLearning);
     layout->setMenuBar(bar);
 }
 
@@ -548,6 +582,24 @@ void SettingWindow::onMixChosen(int index, int param, es::Value value) {
            value ? kMixMerge + index * 8 + param : kNoMerge);
 }
 
+void SettingWindow::onStripChosen(int index, bool defaults) {
+    const QString part = mix_->verticalHeaderItem(index)->text();
+    for (int p = 0; p < tables::kMixParamCount; ++p) {
+        const auto param = static_cast<tables::MixParam>(p);
+        const es::Value value = defaults ? es::Value(tables::Mix(param).defaultValue) : std::nullopt;
+        if (setting_.mix(index, param) == value) continue;
+        setting_.SetMix(index, param, value);
+        if (value)
+            hear(messages::PartMixRow(param, es::PartOf(index), *value, session_.deviceId, es::PortOf(index)).bytes);
+    }
+    if (!defaults) {
+        setting_.SetAssign(index, es::Switch::Untouched);
+        setting_.SetEqSwitch(index, es::Switch::Untouched);
+    }
+    refresh();
+    record(defaults ? tr("%1 を音源の初期値に").arg(part) : tr("%1 をすべて未設定に戻す").arg(part));
+}
+
 void SettingWindow::onResetToggled(bool on) {
     setting_.SetGsReset(on);
     refresh();
@@ -569,13 +621,15 @@ void SettingWindow::rebuildParamRows() {
         const int position = static_cast<int>(p);
         const es::TypeParams* learned = defaults_.Find(shownType_);
         const es::Value byDefault = learned ? (*learned)[p] : std::nullopt;
+        const QString knob = ToQString(es::ParamRowName(position));
         edit.push_back({ToQString(row.text), row.min, row.max,
                         [&row, byDefault](int v) {
                             const QString text = ToQString(row.rule(v, row.max).value_or(std::to_string(v)));
                             return byDefault == v ? tr("%1 (既定)").arg(text) : text;
                         },
                         [this, position] { return setting_.param(position); },
-                        [this, position](es::Value v) { setting_.SetParam(position, v); }});
+                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob});
+        knobTitles_.insert(knob, ToQString(row.text).trimmed());
     }
     params_->setRows(std::move(edit));
 }
@@ -877,6 +931,102 @@ void SettingWindow::deletePreset() {
     if (const std::string error = es::RemovePreset(presetFolder_, name); !error.empty())
         tellPresetError(tr("ﾌﾟﾘｾｯﾄ「%1」を削除できません。").arg(ShownPresetName(name)), error);
     refreshPresets();
+}
+
+void SettingWindow::connectKnobs(RowsTable* table) {
+    table->setKnobName([this](const QString& row) { return knobName(row); });
+    connect(table, &RowsTable::learnRequested, this, &SettingWindow::learnController);
+    connect(table, &RowsTable::forgetRequested, this, &SettingWindow::forgetController);
+}
+
+QString SettingWindow::knobTitle(const QString& row) const { return knobTitles_.value(row, row); }
+
+QString SettingWindow::knobName(const QString& row) const {
+    const auto controller = knobs_.ControllerOf(row.toStdString());
+    return controller ? tr("Ch %1 CC %2").arg(controller->channel + 1).arg(controller->number) : QString();
+}
+
+void SettingWindow::learnController(const QString& row) {
+    if (!link_ || !link_->inputOpen()) {
+        dialogs_.tell(
+            this, kCaption,
+            tr("MIDI 入力元 が開いていません。\n"
+               "ｺﾝﾄﾛｰﾗｰ を割り当てるには、ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」でつまみのある機器を選んでください。"),
+            Dialogs::Icon::Warning);
+        return;
+    }
+    learning_ = row;
+    showLearning();
+}
+
+void SettingWindow::forgetController(const QString& row) {
+    if (knobs_.Forget(row.toStdString())) saveKnobs();
+}
+
+void SettingWindow::cancelLearning() {
+    learning_.clear();
+    showLearning();
+}
+
+void SettingWindow::showLearning() {
+    learnNote_->setText(
+        learning_.isEmpty()
+            ? QString()
+            : tr("「%1」に割り当てるつまみを回してください（Esc で取り消し）").arg(knobTitle(learning_)));
+    if (auto* cancel = findChild<QAction*>(QStringLiteral("actCancelLearn"))) cancel->setEnabled(!learning_.isEmpty());
+}
+
+void SettingWindow::saveKnobs() { WriteSetting(this, dialogs_, settings::kMidiControllers, knobs_.Text()); }
+
+void SettingWindow::fillKnobMenu(QMenu* menu) {
+    menu->clear();
+    for (const es::ControllerBinding& b : knobs_.all()) {
+        const QString row = ToQString(b.row);
+        QAction* forget = menu->addAction(tr("解除: 「%1」 ← %2").arg(knobTitle(row), knobName(row)));
+        connect(forget, &QAction::triggered, this, [this, row] { forgetController(row); });
+    }
+    if (knobs_.empty()) {
+        menu->addAction(tr("（割り当てなし）"))->setEnabled(false);
+        return;
+    }
+    menu->addSeparator();
+    QAction* all = menu->addAction(tr("すべて解除"));
+    all->setObjectName(QStringLiteral("actForgetAllControllers"));
+    connect(all, &QAction::triggered, this, [this] {
+        knobs_.Clear();
+        saveKnobs();
+    });
+}
+
+void SettingWindow::onReceived(const std::vector<midi::Incoming>& messages) {
+    for (const midi::Incoming& m : messages) {
+        const auto change = es::AsControlChange(m.bytes);
+        if (!change) continue;
+        if (!learning_.isEmpty()) {
+            // The knob that is turned first is the row's; that turn itself moves nothing.
+            knobs_.Bind(change->controller, learning_.toStdString());
+            learning_.clear();
+            showLearning();
+            saveKnobs();
+            continue;
+        }
+        if (const auto row = knobs_.RowOf(change->controller)) turnKnob(*row, change->value);
+    }
+}
+
+void SettingWindow::turnKnob(const std::string& row, int value) {
+    const auto move = es::TurnKnob(setting_, row, value, session_.deviceId);
+    if (!move || !move->changed) return;
+    refresh();
+    // Heard whether auditioning is on or not: that is what the knob is for. Only the
+    // row's own message leaves, never the controller itself.
+    if (link_) link_->audition(move->message);
+    int merge = kNoMerge;
+    if (const auto position = es::ParamRowPosition(row))
+        merge = kParamMerge + *position;
+    else if (const es::Field* f = es::FindField(row))
+        merge = kFieldMerge + static_cast<int>(f - es::Fields().data());
+    record(rowChange(knobTitle(ToQString(row)), true), merge);
 }
 
 }  // namespace nolv::gui

@@ -10,11 +10,14 @@
 // The window's setting is its own: the tabs of the main window are not touched.
 // Every change can be undone (Edit menu, Ctrl+Z) and is heard when undone or
 // redone; two versions, A and B, are switched (Ctrl+B) to compare them on the module.
+// A hardware knob (a controller on the chosen MIDI input) can be bound to a row from
+// the row's menu: turning it sets the row over its range and is heard at once.
 // With the insertion types' defaults learned from the module (nolv-cli defaults
 // learn), a parameter at its type's default says so, and "Only what differs" leaves
 // such parameters out of what is calculated and put into the song: the type
 // message sets them anyway.
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/effect_setting/controller_bindings.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/read_setup.hpp"
 #include "core/effect_setting/setting.hpp"
@@ -36,12 +40,14 @@ class QComboBox;
 class QLabel;
 class QLayout;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
 namespace nolv::midi {
 class Song;
-}
+struct Incoming;
+}  // namespace nolv::midi
 
 namespace nolv::gui {
 
@@ -86,6 +92,13 @@ public:
     void setMidiLink(MidiLink* link);
     SongTransport& transport() { return *transport_; }
 
+    // Knobs: the next controller arriving on the MIDI input is bound to the row
+    // (named as es::ControllerBindings names rows); the binding is kept in the
+    // settings file.
+    void learnController(const QString& row);
+    void forgetController(const QString& row);
+    const effect_setting::ControllerBindings& controllers() const { return knobs_; }
+
     // The gaps the song's new setup keeps between its messages.
     void setSendGaps(const gs::SendGaps& gaps) { gaps_ = gaps; }
     // "曲に保存": the song opened last, written back with this setting as its setup.
@@ -122,6 +135,8 @@ private:
     void onMacroChosen(tables::EffectType effect, int index);
     void onPartChosen(bool eq, int index, int choice);
     void onMixChosen(int index, int param, effect_setting::Value value);
+    // A part's whole strip untouched again, or set to the module's defaults: one step.
+    void onStripChosen(int index, bool defaults);
     void onResetToggled(bool on);
     void clearAll();
     void chooseFile();
@@ -141,6 +156,18 @@ private:
     void refresh();
     void rebuildParamRows();
     void hear(const gs::Bytes& message);
+
+    // Controllers arrived: learned, or turning the rows bound to them.
+    void onReceived(const std::vector<midi::Incoming>& messages);
+    void turnKnob(const std::string& row, int value);
+    void cancelLearning();
+    void showLearning();
+    void saveKnobs();
+    // The row as its table names it, and its knob as "Ch 1 CC 74" (empty: none).
+    QString knobTitle(const QString& row) const;
+    QString knobName(const QString& row) const;
+    void connectKnobs(RowsTable* table);
+    void fillKnobMenu(QMenu* menu);
 
     void refreshPresets();
     // The selected preset's name as the file system gives it (bytes, not always UTF-8).
@@ -181,6 +208,11 @@ private:
     SettingHistory* history_;
     QLabel* letter_;  // which version is shown
     SongTransport* transport_;
+    MidiLink* link_ = nullptr;
+    effect_setting::ControllerBindings knobs_;
+    QString learning_;  // the row waiting for a knob
+    QLabel* learnNote_;
+    QHash<QString, QString> knobTitles_;
 };
 
 }  // namespace nolv::gui
