@@ -699,6 +699,10 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
         <translation>&amp;Forget Controller (%1)</translation>
     </message>
+    <message>
+        <source>既定値に戻す（&amp;D）</source>
+        <translation>Return to &amp;Default</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::SettingHistory</name>

@@ -637,7 +637,7 @@ void SettingWindow::rebuildParamRows() {
                             return byDefault == v ? tr("%1 (既定)").arg(text) : text;
                         },
                         [this, position] { return setting_.param(position); },
-                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob});
+                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob, byDefault});
         knobTitles_.insert(knob, ToQString(row.text).trimmed());
     }
     params_->setRows(std::move(edit));
