@@ -712,6 +712,10 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <translation>&amp;Forget Controller (%1)</translation>
     </message>
     <message>
+        <source>既定値に戻す（&amp;D）</source>
+        <translation>Return to &amp;Default</translation>
+    </message>
+    <message>
         <source>未設定</source>
         <translation>untouched</translation>
     </message>
@@ -1030,6 +1034,18 @@ To learn a controller, choose the device with the knob with “MIDI Input…” 
     <message>
         <source>%1 をすべて未設定に戻す</source>
         <translation>Clear All of %1</translation>
+    </message>
+    <message>
+        <source>既定値と違うものだけ</source>
+        <translation>Only what differs</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。既定値は nolv-cli defaults learn で音源から読み込みます。</source>
+        <translation>Leaves the parameters equal to their type&apos;s default out of Calculate and the song (the type&apos;s message sets them). The defaults are learned from the module with nolv-cli defaults learn.</translation>
+    </message>
+    <message>
+        <source>%1 (既定)</source>
+        <translation>%1 (default)</translation>
     </message>
     <message>
         <source>先頭に &amp;GS Reset</source>

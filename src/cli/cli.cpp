@@ -46,10 +46,10 @@ Invocation Checked(const Parser& parser, const Options& options, const Command& 
     if (parser.isSet(options.mid) && !messages) refuse("--mid", "commands that compute or decode messages");
     if (parser.isSet(options.ppq) && !messages) refuse("--ppq", "commands that compute or decode messages");
     if (parser.isSet(options.midStart) && !messages) refuse("--mid-start", "commands that compute or decode messages");
-    if (parser.isSet(options.send) && !messages && what != Produces::Play)
+    if (parser.isSet(options.send) && !messages && what != Produces::Play && what != Produces::Defaults)
         refuse("--send", "commands that compute or decode messages");
     if (parser.isSet(options.deviceId) && !ProducesMessages(what) && what != Produces::Table &&
-        what != Produces::Song && what != Produces::Play)
+        what != Produces::Song && what != Produces::Play && what != Produces::Defaults)
         refuse("--device-id", "commands that compute messages");
     if (parser.isSet(options.type) && what != Produces::Decode) refuse("--type", "decode");
     if (parser.isSet(options.reset) && what != Produces::Setting) refuse("--reset", "setting and preset save");
@@ -57,8 +57,12 @@ Invocation Checked(const Parser& parser, const Options& options, const Command& 
     if (parser.isSet(options.asSetting) && what != Produces::Decode && what != Produces::Read)
         refuse("--setting", "decode and read");
     const bool listens = what == Produces::Read || what == Produces::Monitor;
-    if (parser.isSet(options.in) && !listens) refuse("--in", "read and monitor");
-    if (parser.isSet(options.timeout) && what != Produces::Read) refuse("--timeout", "read");
+    if (parser.isSet(options.in) && !listens && what != Produces::Defaults)
+        refuse("--in", "read, monitor and defaults learn");
+    if (parser.isSet(options.timeout) && what != Produces::Read && what != Produces::Defaults)
+        refuse("--timeout", "read and defaults learn");
+    if (parser.isSet(options.changesOnly) && what != Produces::Setting && what != Produces::Song)
+        refuse("--changes-only", "setting, preset and song apply");
     if (parser.isSet(options.count) && what != Produces::Monitor) refuse("--count", "monitor");
     if (parser.isSet(options.seconds) && what != Produces::Monitor) refuse("--seconds", "monitor");
     for (const Option* o : {&options.setup, &options.preset})
@@ -106,6 +110,12 @@ Invocation Checked(const Parser& parser, const Options& options, const Command& 
                            "'nolv-cli ports')"};
         inv.inPort = parser.value(options.in);
     }
+    if (what == Produces::Defaults && parser.isSet(options.in)) {
+        inv.inPort = parser.value(options.in);
+        if (text::Trimmed(inv.inPort).empty())
+            throw BadInput{"--in needs a MIDI input port: its number or name (see 'nolv-cli ports')"};
+    }
+    inv.changesOnly = parser.isSet(options.changesOnly);
     if (what == Produces::Read && inv.delivery.portName.empty())
         throw BadInput{"'read' needs --send PORT: the MIDI output port the module listens to (see 'nolv-cli ports')"};
     inv.asSetting = parser.isSet(options.asSetting);

@@ -193,6 +193,26 @@ const Command kCommands[] = {
      "the song, a tab, \"played to the end\" or \"stopped at bar B:BEAT (M:SS.mmm)\".\n"
      "Exit status 3 when the port could not be opened or went away while playing.",
      Produces::Play, RunPlay},
+    {"defaults", "learn --in PORT --send PORT | show [TYPE]",
+     "learn the insertion types' defaults from the module, or show them",
+     "A type message (40 03 00) makes the module load the type's defaults for every\n"
+     "parameter; nolv-cli has no table of them and learns them from the module.\n"
+     "defaults learn --in PORT --send PORT: reads the module's current setting first\n"
+     "(as 'read' does), then for each type 01-64 sends the type message, waits 50 ms\n"
+     "and reads the type and its parameters back (one request for the block, row by\n"
+     "row where it goes unanswered; --timeout as for 'read'), and at the end sends\n"
+     "the insertion effect read first back (type, parameters, sends and controls), so\n"
+     "the module is left as it was: also when Ctrl+C cancels or the module stops\n"
+     "answering. Progress goes to standard error. Only a whole learning is stored, in\n"
+     "$XDG_DATA_HOME/nolv-manager/defaults-ID.txt (~/.local/share/...; ID the device\n"
+     "ID, --device-id), and the line on standard output says where. Exit status 1\n"
+     "when cancelled, 3 when the module stopped answering or a port failed.\n"
+     "defaults show [TYPE]: one line per learned parameter: the type, a tab, the\n"
+     "parameter's position, its name, its address, the value and its value text.\n"
+     "Status 2 when nothing was learned for the device ID (or that type).\n"
+     "With the defaults learned, --changes-only of setting, preset and song apply\n"
+     "leaves out the parameters equal to their type's default.",
+     Produces::Defaults, RunDefaults},
     {"help", "[COMMAND|values]", "this text, the help of one command, or how names and values are read", "",
      Produces::Help, nullptr},
 };

@@ -22,11 +22,12 @@ enum class Produces : std::uint8_t {
     Decode,    // decoded rows: --json, --send, --mid apply, --syx and --type name the input
     Ports,     // MIDI ports: --json applies
     Read,  // the module's setting read back: as Messages (--send names where the requests go), --in, --setting, --timeout
-    Monitor,  // what arrives at a MIDI input: --in, --count, --seconds, --json
-    Listing,  // plain text
-    Song,     // songs read and written: --setup, --preset, -o, --in-place, --dry-run, --insert-bar, --device-id
-    Play,     // a song played to a port: --send, --setup, --preset, --from, --loop, --device-id
-    Help,     // the help of the tool or of a command
+    Monitor,   // what arrives at a MIDI input: --in, --count, --seconds, --json
+    Listing,   // plain text
+    Song,      // songs read and written: --setup, --preset, -o, --in-place, --dry-run, --insert-bar, --device-id
+    Play,      // a song played to a port: --send, --setup, --preset, --from, --loop, --device-id
+    Defaults,  // the insertion types' defaults learned from the module: --in, --send, --timeout, --device-id
+    Help,      // the help of the tool or of a command
 };
 
 struct Command {
@@ -62,14 +63,21 @@ Outcome RunDecode(const Invocation& inv);
 Outcome RunPorts(const Invocation& inv);
 Outcome RunRead(const Invocation& inv);
 Outcome RunMonitor(const Invocation& inv);
+// defaults_commands.cpp ('defaults learn' runs in the Qt part: qt/learn_command.cpp)
+Outcome RunDefaults(const Invocation& inv);
+// The setting without the parameters its type message sets anyway (--changes-only),
+// with the note that says how many rows were left out; bad input when the
+// defaults of its type were never learned for the device ID.
+effect_setting::Setting ChangesOnly(const effect_setting::Setting& s, const Invocation& inv, std::string& note);
 // setting_commands.cpp
 Outcome RunSetting(const Invocation& inv);
 Outcome RunPreset(const Invocation& inv);
 std::string SettingNamesHelp();
 // song_commands.cpp
 Outcome RunSong(const Invocation& inv);
-// The messages of --setup SETUP or --preset NAME, in the module's order.
-std::vector<gs::Bytes> NewSetup(const Invocation& inv);
+// The messages of --setup SETUP or --preset NAME, in the module's order; with
+// --changes-only without what the type sets anyway, and `note` says how much.
+std::vector<gs::Bytes> NewSetup(const Invocation& inv, std::string* note = nullptr);
 Outcome RunPlay(const Invocation& inv);
 // A whole setting's rows as 'setting' prints them, each with what it sets (for --json).
 Rows SettingToRows(const effect_setting::Setting& s, std::uint8_t deviceId);

@@ -109,6 +109,7 @@ struct Invocation {
     bool inPlace = false;                   // song apply --in-place: every song written over itself
     bool dryRun = false;                    // song apply --dry-run: say what would change, write nothing
     bool insertBar = false;                 // song apply --insert-bar: one bar at the start where room is short
+    bool changesOnly = false;               // setting, preset, song apply: leave out what the type sets anyway
     std::optional<long long> playFrom;      // play --from: the first bar
     std::optional<std::pair<long long, long long>> playLoop;  // play --loop: the first and last bar of the loop
 };

@@ -265,10 +265,12 @@ Options::Options()
                 "instead of its messages.",
                 ""},
       in{{"in"},
-         "read, monitor: the MIDI input port PORT the module's messages arrive at (its number or "
+         "read, monitor, defaults learn: the MIDI input port PORT the module's messages arrive at (its number or "
          "name as listed by 'nolv-cli ports', a port marked in).",
          "PORT"},
-      timeout{{"timeout"}, "read: how long each reply of the module is waited for, 50-5000 ms (default 300).", "MS"},
+      timeout{{"timeout"},
+              "read, defaults learn: how long each reply of the module is waited for, 50-5000 ms (default 300).",
+              "MS"},
       count{{"count"}, "monitor: stop after N messages, 1-1000000000.", "N"},
       seconds{{"seconds"}, "monitor: stop after S seconds, 1-31536000.", "S"},
       setup{{"setup"},
@@ -284,7 +286,12 @@ Options::Options()
                 "the song's own time signature at the start (everything after it one bar later).",
                 ""},
       from{{"from"}, "play: start at bar BAR (from 1).", "BAR"},
-      loop{{"loop"}, "play: play bars FROM to TO (from 1) again and again, until stopped.", "FROM-TO"} {}
+      loop{{"loop"}, "play: play bars FROM to TO (from 1) again and again, until stopped.", "FROM-TO"},
+      changesOnly{{"changes-only"},
+                  "setting, preset, song apply: leave out the insertion parameters equal to their type's "
+                  "default, which the type message sets anyway (only when the type message is sent too), and "
+                  "say how many rows were left out; needs the defaults learned with 'nolv-cli defaults learn'.",
+                  ""} {}
 
 std::vector<const Option*> Options::For(const Command* command) const {
     std::vector<const Option*> out{&help};
@@ -296,22 +303,24 @@ std::vector<const Option*> Options::For(const Command* command) const {
     if (!command || messages) out.push_back(&mid);
     if (!command || messages) out.push_back(&ppq);
     if (!command || messages) out.push_back(&midStart);
-    if (!command || messages || what == Produces::Play) out.push_back(&send);
+    if (!command || messages || what == Produces::Play || what == Produces::Defaults) out.push_back(&send);
     if (!command || ProducesMessages(what) || what == Produces::Table || what == Produces::Song ||
-        what == Produces::Play)
+        what == Produces::Play || what == Produces::Defaults)
         out.push_back(&deviceId);
     if (!command || what == Produces::Decode) out.push_back(&type);
     if (!command || what == Produces::Setting) out.push_back(&reset);
     if (!command || what == Produces::Setting) out.push_back(&controllers);
     if (!command || what == Produces::Decode || what == Produces::Read) out.push_back(&asSetting);
-    if (!command || what == Produces::Read || what == Produces::Monitor) out.push_back(&in);
-    if (!command || what == Produces::Read) out.push_back(&timeout);
+    if (!command || what == Produces::Read || what == Produces::Monitor || what == Produces::Defaults)
+        out.push_back(&in);
+    if (!command || what == Produces::Read || what == Produces::Defaults) out.push_back(&timeout);
     if (!command || what == Produces::Monitor) out.push_back(&count);
     if (!command || what == Produces::Monitor) out.push_back(&seconds);
     if (!command || what == Produces::Song || what == Produces::Play)
         for (const Option* o : {&setup, &preset}) out.push_back(o);
     if (!command || what == Produces::Song)
         for (const Option* o : {&output, &inPlace, &dryRun, &insertBar}) out.push_back(o);
+    if (!command || what == Produces::Setting || what == Produces::Song) out.push_back(&changesOnly);
     if (!command || what == Produces::Play)
         for (const Option* o : {&from, &loop}) out.push_back(o);
     return out;

@@ -69,6 +69,7 @@ struct Options {
     Option insertBar;
     Option from;
     Option loop;
+    Option changesOnly;
 
     Options();
     // The options `command` takes (all of them for none), in the order of the help.

@@ -93,10 +93,15 @@ void RefuseDelivery(const Invocation& inv, std::string_view what) {
         throw BadInput{"--syx, --mid, --send and --reset do not apply to '" + std::string(what) + "'"};
 }
 
+// With --changes-only, the setting without what its type sets anyway, and the
+// note that says how much was left out.
+es::Setting Reduced(const es::Setting& s, const Invocation& inv, std::string& note) {
+    return inv.changesOnly ? ChangesOnly(s, inv, note) : s;
+}
+
 // The rows of a setting as the options want them: with --controllers port A's mix
 // as control changes, and one note when port B's mix stays data sets.
-Outcome DeliverSetting(const Invocation& inv, Rows rows) {
-    std::string note;
+Outcome DeliverSetting(const Invocation& inv, Rows rows, std::string note = {}) {
     if (inv.controllers) {
         bool portB = false;
         for (Row& r : rows) {
@@ -110,7 +115,7 @@ Outcome DeliverSetting(const Invocation& inv, Rows rows) {
             }
         }
         if (portB)
-            note =
+            note +=
                 "nolv-cli: note: the parts of port B have no MIDI channel of their own on one port: their mix "
                 "stays system-exclusive\n";
     }
@@ -152,7 +157,9 @@ std::string SettingNamesHelp() {
 Outcome RunSetting(const Invocation& inv) {
     const es::Setting s = ParseSetting(std::span(inv.pos).subspan(1), inv.reset, "setting TYPE [NAME=VALUE]...");
     if (s.empty()) throw BadInput{"the setting sets nothing: give a type or NAME=VALUE"};
-    return DeliverSetting(inv, SettingToRows(s, inv.deviceId));
+    std::string note;
+    const es::Setting reduced = Reduced(s, inv, note);
+    return DeliverSetting(inv, SettingToRows(reduced, inv.deviceId), note);
 }
 
 Outcome RunPreset(const Invocation& inv) {
@@ -162,6 +169,7 @@ Outcome RunPreset(const Invocation& inv) {
     if (what == "list") {
         ExpectArgs(pos, 2, "preset list");
         RefuseDelivery(inv, "preset list");
+        if (inv.changesOnly) throw BadInput{"--changes-only does not apply to 'preset list'"};
         const auto presets = es::ListPresets(PresetFolder());
         std::string out;
         std::string array = "[";
@@ -183,7 +191,9 @@ Outcome RunPreset(const Invocation& inv) {
         if (inv.reset) throw BadInput{"--reset does not apply to 'preset show': the preset says whether it resets"};
         const es::LoadedPreset loaded = es::LoadPreset(PresetFolder(), pos[2]);
         if (!loaded.error.empty()) throw BadInput{"preset " + Quoted(pos[2]) + ": " + loaded.error};
-        return DeliverSetting(inv, SettingToRows(loaded.read.setting, inv.deviceId));
+        std::string note;
+        const es::Setting reduced = Reduced(loaded.read.setting, inv, note);
+        return DeliverSetting(inv, SettingToRows(reduced, inv.deviceId), note);
     }
     if (what == "save") {
         if (pos.size() < 4) throw BadInput{"missing arguments: usage: nolv-cli preset save NAME TYPE [NAME=VALUE]..."};
@@ -193,9 +203,12 @@ Outcome RunPreset(const Invocation& inv) {
         const es::Setting s =
             ParseSetting(std::span(pos).subspan(3), inv.reset, "preset save NAME TYPE [NAME=VALUE]...");
         if (s.empty()) throw BadInput{"the setting sets nothing: give a type or NAME=VALUE"};
-        if (const std::string error = es::SavePreset(PresetFolder(), name, s, inv.deviceId); !error.empty())
+        // What is saved is what is printed: without the defaults too with --changes-only.
+        std::string note;
+        const es::Setting reduced = Reduced(s, inv, note);
+        if (const std::string error = es::SavePreset(PresetFolder(), name, reduced, inv.deviceId); !error.empty())
             return {kExitOutputFailed, {}, "nolv-cli: cannot save preset " + Quoted(name) + ": " + error + '\n'};
-        return DeliverSetting(inv, SettingToRows(s, inv.deviceId));
+        return DeliverSetting(inv, SettingToRows(reduced, inv.deviceId), note);
     }
     throw BadInput{(pos.size() > 1 ? "unknown preset command " + Quoted(pos[1]) + ": expected list, show or save"
                                    : std::string("missing arguments")) +

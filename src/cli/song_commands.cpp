@@ -48,6 +48,7 @@ std::string CommandLine(const es::Setting& s) {
 void RefuseApplyOptions(const Invocation& inv) {
     if (inv.songSetup || inv.songPreset || inv.songOutput || inv.inPlace || inv.dryRun || inv.insertBar)
         throw BadInput{"--setup, --preset, -o, --in-place, --dry-run and --insert-bar are for 'song apply'"};
+    if (inv.changesOnly) throw BadInput{"--changes-only is for 'song apply'"};
 }
 
 Outcome Show(const Invocation& inv, std::span<const std::string> files) {
@@ -71,7 +72,7 @@ Outcome Show(const Invocation& inv, std::span<const std::string> files) {
 }  // namespace
 
 // The messages of the setup SETUP or the preset names, in the module's order.
-std::vector<gs::Bytes> NewSetup(const Invocation& inv) {
+std::vector<gs::Bytes> NewSetup(const Invocation& inv, std::string* note) {
     es::ReadSetup read;
     std::string source;
     if (inv.songPreset) {
@@ -112,8 +113,11 @@ std::vector<gs::Bytes> NewSetup(const Invocation& inv) {
                            " is no part of an effect setting: " + u.reason};
     }
     if (read.setting.empty()) throw BadInput{source + " sets nothing"};
+    std::string reducedNote;
+    const es::Setting setting = inv.changesOnly ? ChangesOnly(read.setting, inv, reducedNote) : read.setting;
+    if (note) *note = std::move(reducedNote);
     std::vector<gs::Bytes> out;
-    for (auto& row : es::SettingRows(read.setting, inv.deviceId)) out.push_back(std::move(row.bytes));
+    for (auto& row : es::SettingRows(setting, inv.deviceId)) out.push_back(std::move(row.bytes));
     return out;
 }
 
@@ -142,9 +146,11 @@ Outcome Apply(const Invocation& inv, std::span<const std::string> files) {
     if (!inv.songOutput && !inv.inPlace && !inv.dryRun)
         throw BadInput{"'song apply' writes to -o OUT (one song) or --in-place; --dry-run writes nothing"};
     if (inv.songOutput && files.size() != 1) throw BadInput{"-o OUT takes one song; for many use --in-place"};
-    const std::vector<gs::Bytes> setup = NewSetup(inv);
+    std::string note;
+    const std::vector<gs::Bytes> setup = NewSetup(inv, &note);
 
     Outcome outcome;
+    outcome.err = note;
     for (const std::string& file : files) {
         const std::string& name = file;
         const auto fail = [&](const std::string& why) {

@@ -20,9 +20,11 @@ std::string Join(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-ModuleReader::ModuleReader(std::uint8_t deviceId, ReaderTiming timing, std::vector<es::PlannedRequest> more)
-    : deviceId_(deviceId), timing_(timing), more_(std::move(more)), plan_{es::TypeRequest()} {
-    expectedRest_ = es::RequestsAfterType(std::nullopt).size() + more_.size() + kTypicalParams;
+ModuleReader::ModuleReader(std::uint8_t deviceId, ReaderTiming timing, std::vector<es::PlannedRequest> more,
+                           ReadScope scope)
+    : deviceId_(deviceId), timing_(timing), more_(std::move(more)), scope_(scope), plan_{es::TypeRequest()} {
+    expectedRest_ =
+        (scope_ == ReadScope::Setting ? es::RequestsAfterType(std::nullopt).size() : 0) + more_.size() + kTypicalParams;
     queue_.push_back({{plan_[0].address, plan_[0].size, {0}}, 1, std::nullopt});
 }
 
@@ -157,7 +159,8 @@ void ModuleReader::afterType() {
     std::optional<int> type;
     if (type_) type = es::ReadMessages(std::span(&*type_, 1)).setting.type();
     std::vector<std::size_t> rows;
-    for (es::PlannedRequest& r : es::RequestsAfterType(type)) {
+    for (es::PlannedRequest& r :
+         scope_ == ReadScope::Setting ? es::RequestsAfterType(type) : es::TypeParamRequests(type)) {
         rows.push_back(plan_.size());
         plan_.push_back(std::move(r));
     }

@@ -64,6 +64,9 @@ struct Refused {
     gs::Bytes message;  // the row's answer as one Data Set 1
 };
 
+// What is read: the whole setting, or the type and its parameters alone.
+enum class ReadScope : std::uint8_t { Setting, TypeParams };
+
 class ModuleReader {
 public:
     using Clock = std::chrono::steady_clock;
@@ -71,7 +74,8 @@ public:
     // Requests go out with this device ID; replies must carry it (any module's
     // for 7F, the ID every module answers to). `more` are rows read after the
     // plan's own.
-    ModuleReader(std::uint8_t deviceId, ReaderTiming timing, std::vector<effect_setting::PlannedRequest> more = {});
+    ModuleReader(std::uint8_t deviceId, ReaderTiming timing, std::vector<effect_setting::PlannedRequest> more = {},
+                 ReadScope scope = ReadScope::Setting);
 
     // What to do at `now`: a request to send now (it counts as sent at `now`),
     // or nothing before `wake`; `finished` once every row was asked or the module
@@ -137,6 +141,7 @@ private:
     std::uint8_t deviceId_;
     ReaderTiming timing_;
     std::vector<effect_setting::PlannedRequest> more_;
+    ReadScope scope_;
     std::vector<effect_setting::PlannedRequest> plan_;
     std::size_t expectedRest_ = 0;  // rows assumed after the type until it is known
     std::deque<Ask> queue_;

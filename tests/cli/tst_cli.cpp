@@ -193,12 +193,13 @@ private slots:
         };
         row("no command", Args({}),
             "nolv-cli: no command given: expected one of types, params, type, assign, param, "
-            "sys, sub, gm, gs, table, decode, ports, read, monitor, setting, preset, song, play, help (see 'nolv-cli "
+            "sys, sub, gm, gs, table, decode, ports, read, monitor, setting, preset, song, play, defaults, help (see "
+            "'nolv-cli "
             "--help')\n");
         row("unknown command", Args({"frobnicate"}),
             "nolv-cli: unknown command \"frobnicate\": expected one of types, "
             "params, type, assign, param, sys, sub, gm, gs, table, decode, ports, read, monitor, setting, preset, "
-            "song, play, help\n");
+            "song, play, defaults, help\n");
         row("unknown option", Args({"--frob", "gm"}), "nolv-cli: Unknown option 'frob'. (see 'nolv-cli --help')\n");
         row("gm extra", Args({"gm", "extra"}), "nolv-cli: too many arguments: usage: nolv-cli gm\n");
         row("gs extra", Args({"gs", "1"}), "nolv-cli: too many arguments: usage: nolv-cli gs\n");

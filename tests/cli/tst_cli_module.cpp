@@ -236,8 +236,9 @@ private slots:
     void refusesWhatDoesNotApply_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("err");
-        QTest::newRow("--in elsewhere") << QStringList{"gs", "--in", "x"}
-                                        << "nolv-cli: --in does not apply to 'gs': it is for read and monitor\n";
+        QTest::newRow("--in elsewhere")
+            << QStringList{"gs", "--in", "x"}
+            << "nolv-cli: --in does not apply to 'gs': it is for read, monitor and defaults learn\n";
         QTest::newRow("read without --in") << QStringList{"read", "--send", "gs-module:in"}
                                            << "nolv-cli: 'read' needs --in PORT: the MIDI input port the module's "
                                               "messages arrive at (see 'nolv-cli ports')\n";

@@ -10,6 +10,11 @@
 // can be told to ignore addresses (a request that touches one gets no answer),
 // and it answers only its own device ID (or 7F). Transport (a JACK port, delays,
 // Active Sensing) is the caller's.
+//
+// A type message loads the type's lowest values, or with made-up defaults values
+// of this module's own that no real table has (from the type code and the
+// position, and a send to reverb of its own too), so that a test can tell values
+// learned from the module from values built into the program.
 
 #include <algorithm>
 #include <map>
@@ -56,6 +61,15 @@ public:
     void Hold(const gs::Address& a, int value) { Set(a, value); }
 
     void Ignore(const gs::Address& a) { ignored_.insert(a.key()); }
+
+    void SetMadeUpDefaults(bool on) { madeUp_ = on; }
+    // The made-up default of a type's parameter: the parameter's lowest value plus
+    // (MSB*5 + LSB*3 + position*7 + 1) within its range.
+    static int MadeUpDefault(int msb, int lsb, int position, const tables::ParamRow& row) {
+        return row.min + (msb * 5 + lsb * 3 + position * 7 + 1) % (row.max - row.min + 1);
+    }
+    // The send to reverb a type message sets with made-up defaults.
+    static int MadeUpSendReverb(int msb, int lsb) { return (msb * 11 + lsb * 13) % 128; }
 
     std::optional<int> Value(const gs::Address& a) const {
         const auto it = memory_.find(a.key());
@@ -113,7 +127,10 @@ private:
         for (int n = 0; n < tables::kTypeCount; ++n) {
             const tables::TypeEntry& t = tables::kTypes[static_cast<std::size_t>(n)];
             if (t.msb != msb || t.lsb != lsb) continue;
-            for (const tables::ParamRow& row : tables::ParamTable(n)) Set(row.address(), row.min);
+            const auto rows = tables::ParamTable(n);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                Set(rows[i].address(), madeUp_ ? MadeUpDefault(msb, lsb, static_cast<int>(i), rows[i]) : rows[i].min);
+            if (madeUp_) Set(gs::At(gs::kInsertionMid, gs::kSendLevelLow), MadeUpSendReverb(msb, lsb));
         }
     }
 
@@ -138,6 +155,7 @@ private:
     static constexpr std::size_t kPacketBytes = 128;
 
     std::uint8_t deviceId_;
+    bool madeUp_ = false;
     std::map<std::uint32_t, std::uint8_t> memory_;
     std::set<std::uint32_t> ignored_;
 };

@@ -126,6 +126,11 @@ public:
         std::lock_guard lock(mutex_);
         drops_.insert(a.key());
     }
+    // A type message loads the module's made-up defaults (GsModule).
+    void setMadeUpDefaults(bool on) {
+        std::lock_guard lock(mutex_);
+        module_.SetMadeUpDefaults(on);
+    }
     // Answers no request at all (switched off, another device ID, a cable missing).
     void setSilent(bool on) { silent_ = on; }
     // Holds `value` at `a` as it is: a value the setting cannot hold, say.

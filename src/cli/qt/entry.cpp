@@ -43,6 +43,7 @@ Outcome Run(std::string_view command, const Invocation& inv) {
         if (command == "read") return ReadCommand(inv);
         if (command == "monitor") return MonitorCommand(inv);
         if (command == "play") return PlayCommand(inv);
+        if (command == "defaults learn") return LearnCommand(inv);
         throw BadInput{"unknown command " + Quoted(command)};
     });
 }

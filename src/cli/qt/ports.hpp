@@ -21,7 +21,8 @@ inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static
 Outcome PortsCommand(const Invocation& inv);  // ports.cpp
 Outcome ReadCommand(const Invocation& inv);   // module_commands.cpp
 Outcome MonitorCommand(const Invocation& inv);
-Outcome PlayCommand(const Invocation& inv);  // play_command.cpp
+Outcome PlayCommand(const Invocation& inv);   // play_command.cpp
+Outcome LearnCommand(const Invocation& inv);  // learn_command.cpp
 
 // The port named by its number in 'nolv-cli ports', by its name (an ALSA port's
 // also without its client and port numbers), by its name in any case, or by a

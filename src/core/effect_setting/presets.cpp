@@ -91,7 +91,7 @@ LoadedPreset Load(const fs::path& path) {
 
 }  // namespace
 
-fs::path DefaultPresetFolder() {
+fs::path DataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     fs::path base;
     if (data && *data && fs::path(data).is_absolute()) {
@@ -101,7 +101,12 @@ fs::path DefaultPresetFolder() {
         if (!home || !*home) return {};
         base = fs::path(home) / ".local" / "share";
     }
-    return base / "nolv-manager" / "presets";
+    return base / "nolv-manager";
+}
+
+fs::path DefaultPresetFolder() {
+    const fs::path data = DataFolder();
+    return data.empty() ? data : data / "presets";
 }
 
 std::string PresetNameProblem(std::string_view name) {

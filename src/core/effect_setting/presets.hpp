@@ -16,6 +16,11 @@ inline constexpr std::string_view kPresetExtension = ".syx";
 // A preset is a few hundred bytes; anything far larger is not one.
 inline constexpr std::uintmax_t kMaxPresetBytes = 1024 * 1024;
 
+// The program's folder of the user's data: $XDG_DATA_HOME/nolv-manager, or
+// ~/.local/share/nolv-manager when XDG_DATA_HOME is unset or not absolute; empty
+// when neither can be told.
+std::filesystem::path DataFolder();
+
 // $XDG_DATA_HOME/nolv-manager/presets, or ~/.local/share/nolv-manager/presets when
 // XDG_DATA_HOME is unset or not absolute; empty when neither can be told.
 std::filesystem::path DefaultPresetFolder();

@@ -23,13 +23,18 @@ gs::Address FieldAddress(const Field& f) {
 
 PlannedRequest TypeRequest() { return {gs::kInsTypeAddress, 2, "EFX type (" + gs::HexText(gs::kInsTypeAddress) + ")"}; }
 
-std::vector<PlannedRequest> RequestsAfterType(std::optional<int> type) {
+std::vector<PlannedRequest> TypeParamRequests(std::optional<int> type) {
     std::vector<PlannedRequest> out;
     if (type)
         for (const tables::ParamRow& row : tables::ParamTable(*type))
             out.push_back({row.address(), 1,
                            "EFX parameter " + std::string(row.text.starts_with(' ') ? row.text.substr(1) : row.text) +
                                " (" + gs::HexText(row.address()) + ")"});
+    return out;
+}
+
+std::vector<PlannedRequest> RequestsAfterType(std::optional<int> type) {
+    std::vector<PlannedRequest> out = TypeParamRequests(type);
     for (const Field& f : Fields()) {
         const gs::Address a = FieldAddress(f);
         out.push_back({a, 1, f.name + " (" + gs::HexText(a) + ")"});

@@ -25,5 +25,7 @@ PlannedRequest TypeRequest();
 // Everything after the type: its parameters (none when the type is not known),
 // then the rest of the setting.
 std::vector<PlannedRequest> RequestsAfterType(std::optional<int> type);
+// The type's parameters alone (none when the type is not known).
+std::vector<PlannedRequest> TypeParamRequests(std::optional<int> type);
 
 }  // namespace nolv::effect_setting

@@ -144,6 +144,13 @@ std::unique_ptr<QMenu> RowsTable::rowMenu(int row) {
     clear->setObjectName(QStringLiteral("actClearRow"));
     clear->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(clear, &QAction::triggered, this, [this, row] { clearRow(row); });
+    const EditRow& edit = rows_[static_cast<std::size_t>(row)];
+    if (edit.defaultValue) {
+        QAction* back = menu->addAction(tr("既定値に戻す（&D）"));
+        back->setObjectName(QStringLiteral("actRowDefault"));
+        back->setEnabled(edit.value() != edit.defaultValue);
+        connect(back, &QAction::triggered, this, [this, row, value = *edit.defaultValue] { onBarMoved(row, value); });
+    }
     const QString knob = rows_[static_cast<std::size_t>(row)].knob;
     if (knob.isEmpty()) return menu;
     menu->addSeparator();

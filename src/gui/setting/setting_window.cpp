@@ -158,6 +158,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       typeSet_(nullptr),
       categoryList_(nullptr),
       typeList_(nullptr),
+      changesOnly_(nullptr),
       params_(nullptr),
       sub_(nullptr),
       mix_(new MixPage(this)),
@@ -240,7 +241,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     // The song plays with the setting as it is when Play is pressed.
     transport_->playback().setSetup([this] {
         std::vector<gs::Bytes> setup;
-        for (auto& row : es::SettingRows(setting_, session_.deviceId)) setup.push_back(std::move(row.bytes));
+        for (auto& row : es::SettingRows(sentSetting(), session_.deviceId)) setup.push_back(std::move(row.bytes));
         return setup;
     });
     connect(this, &SettingWindow::valueMessage, &transport_->playback(), &SongPlayback::edited);
@@ -267,6 +268,9 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(history_, &SettingHistory::showVersion, this, &SettingWindow::showVersion);
 
+    // A file that cannot be read is as none: nothing is marked or left out.
+    defaults_ = es::LoadDefaults(es::DefaultsPath(session_.deviceId)).defaults;
+    changesOnly_->setEnabled(!defaults_.empty());
     rebuildParamRows();
     refresh();
     showLetter();
@@ -298,6 +302,10 @@ QWidget* SettingWindow::buildInsertionPage() {
     typeList_->setAccessibleName(QStringLiteral("EFX Type"));
     params_ = new RowsTable(QStringLiteral("tblParams"), page);
     params_->setAccessibleName(tr("ｲﾝｻｰｼｮﾝ のﾊﾟﾗﾒｰﾀ"));
+    changesOnly_ = Named(new QCheckBox(tr("既定値と違うものだけ"), page), "chkChangesOnly");
+    changesOnly_->setToolTip(
+        tr("ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。"
+           "既定値は nolv-cli defaults learn で音源から読み込みます。"));
 
     auto* chooser = new QHBoxLayout;
     chooser->addWidget(typeSet_);
@@ -306,6 +314,7 @@ QWidget* SettingWindow::buildInsertionPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(chooser);
     layout->addWidget(params_, 1);
+    layout->addWidget(changesOnly_);
 
     connect(typeSet_, &QCheckBox::toggled, this, &SettingWindow::onTypeToggled);
     connect(categoryList_, &QComboBox::activated, this, &SettingWindow::onCategoryChosen);
@@ -641,11 +650,16 @@ void SettingWindow::rebuildParamRows() {
     for (std::size_t p = 0; p < rows.size(); ++p) {
         const tables::ParamRow& row = rows[p];
         const int position = static_cast<int>(p);
+        const es::TypeParams* learned = defaults_.Find(shownType_);
+        const es::Value byDefault = learned ? (*learned)[p] : std::nullopt;
         const QString knob = ToQString(es::ParamRowName(position));
         edit.push_back({ToQString(row.text), row.min, row.max,
-                        [&row](int v) { return ToQString(tables::ValueWithUnit(row, v)); },
+                        [&row, byDefault](int v) {
+                            const QString text = ToQString(tables::ValueWithUnit(row, v));
+                            return byDefault == v ? tr("%1 (既定)").arg(text) : text;
+                        },
                         [this, position] { return setting_.param(position); },
-                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob});
+                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob, byDefault});
         knobTitles_.insert(knob, ToQString(row.text).trimmed());
     }
     params_->setRows(std::move(edit));
@@ -682,7 +696,19 @@ void SettingWindow::hear(const gs::Bytes& message) {
     if (!message.empty()) emit valueMessage(message);
 }
 
-void SettingWindow::calculate() { results_.show(calc::SettingSheet(setting_, session_.deviceId), this); }
+void SettingWindow::calculate() { results_.show(calc::SettingSheet(sentSetting(), session_.deviceId), this); }
+
+void SettingWindow::setDefaults(const es::TypeDefaults& defaults) {
+    defaults_ = defaults;
+    changesOnly_->setEnabled(!defaults_.empty());
+    rebuildParamRows();
+    refresh();
+}
+
+es::Setting SettingWindow::sentSetting() const {
+    if (!changesOnly_->isChecked()) return setting_;
+    return es::WithoutDefaults(setting_, defaults_).setting;
+}
 
 void SettingWindow::chooseFile() {
     const QString path = dialogs_.openFileName(this, tr("開く"), LastFolder(settings::kFolderOpen),
@@ -778,7 +804,7 @@ bool SettingWindow::saveIntoSong() {
         bytes = song_->bytes();  // nothing changed: the song as it was read
     } else {
         midi::SongEdit edit;
-        for (auto& row : es::SettingRows(setting_, session_.deviceId)) edit.setup.push_back(std::move(row.bytes));
+        for (auto& row : es::SettingRows(sentSetting(), session_.deviceId)) edit.setup.push_back(std::move(row.bytes));
         edit.gaps = gaps_;
         midi::SongEdited edited = song_->WithSetup(edit);
         if (edited.noRoom) {

@@ -12,6 +12,10 @@
 // redone; two versions, A and B, are switched (Ctrl+B) to compare them on the module.
 // A hardware knob (a controller on the chosen MIDI input) can be bound to a row from
 // the row's menu: turning it sets the row over its range and is heard at once.
+// With the insertion types' defaults learned from the module (nolv-cli defaults
+// learn), a parameter at its type's default says so, and "Only what differs" leaves
+// such parameters out of what is calculated and put into the song: the type
+// message sets them anyway.
 
 #include <QHash>
 #include <QWidget>
@@ -26,6 +30,7 @@
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/read_setup.hpp"
 #include "core/effect_setting/setting.hpp"
+#include "core/effect_setting/type_defaults.hpp"
 #include "core/gs/bytes.hpp"
 #include "core/gs/timing.hpp"
 #include "gui/kit/session.hpp"
@@ -68,6 +73,12 @@ public:
 
     // Where presets are kept (the user's data folder unless a test says otherwise).
     void setPresetFolder(const std::filesystem::path& folder);
+    // The insertion types' defaults (those learned for the device ID unless a test
+    // says otherwise).
+    void setDefaults(const effect_setting::TypeDefaults& defaults);
+    // What is calculated and put into the song: the setting, without the parameters
+    // at their type's default while "Only what differs" is on.
+    effect_setting::Setting sentSetting() const;
 
     // Shows the setting's messages in the result window.
     void calculate();
@@ -171,6 +182,7 @@ private:
     const Session& session_;
     ResultWindows& results_;
     effect_setting::Setting setting_;
+    effect_setting::TypeDefaults defaults_;
     int shownType_ = 1;  // the type the lists show while none is set
     std::filesystem::path presetFolder_;
     gs::SendGaps gaps_;
@@ -183,6 +195,7 @@ private:
     QCheckBox* typeSet_;
     QComboBox* categoryList_;
     QComboBox* typeList_;
+    QCheckBox* changesOnly_;
     RowsTable* params_;
     RowsTable* sub_;
     std::array<QComboBox*, 3> macros_{};
