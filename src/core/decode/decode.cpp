@@ -27,20 +27,88 @@ DecodedRow Invalid(gs::ByteView bytes, std::string why) {
     return {"invalid: " + why, Bytes(bytes.begin(), bytes.end()), {}, false, std::nullopt, 0};
 }
 
+// Where a system effect's message writes (40 01 xx, 40 02 xx), by its low
+// address byte: the effect and the row of its list, or its macro (row -1). Made
+// once from the tables; where two rows share an address the first in the order
+// reverb, chorus, delay, EQ (macro before parameters) has it.
+struct SystemSlot {
+    EffectType effect = EffectType::None;  // None: no system entry there
+    int row = -1;
+};
+using SystemSlots = std::array<std::array<SystemSlot, 128>, 2>;  // [0]: 40 01 xx, [1]: 40 02 xx
+
+const SystemSlots& SystemSlotsByAddress() {
+    static const SystemSlots slots = [] {
+        SystemSlots t{};
+        const auto put = [&t](const gs::Address& a, EffectType e, int row) {
+            if (a.high != gs::kBlock || (a.mid != gs::kEffectMid && a.mid != gs::kEqMid) || a.low > 0x7F) return;
+            SystemSlot& s = t[a.mid == gs::kEqMid ? 1 : 0][a.low];
+            if (s.effect == EffectType::None) s = {e, row};
+        };
+        for (const EffectType e : {EffectType::Reverb, EffectType::Chorus, EffectType::Delay, EffectType::EQ}) {
+            if (const auto macro = tables::MacroAddress(e)) put(*macro, e, -1);
+            const auto rows = tables::ParamRows(e);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (!rows[i].partSwitch) put(rows[i].address(), e, static_cast<int>(i));
+        }
+        return t;
+    }();
+    return slots;
+}
+
+// An insertion type's parameter by its low address byte (40 03 xx): the position
+// in the type's list, -1 where it has none. Made once from the tables.
+using ParamPositions = std::array<std::array<std::int8_t, 128>, tables::kTypeCount>;
+
+const ParamPositions& ParamPositionsByAddress() {
+    static const ParamPositions positions = [] {
+        ParamPositions t;
+        for (auto& type : t) type.fill(-1);
+        for (int n = 0; n < tables::kTypeCount; ++n) {
+            const auto rows = tables::ParamTable(n);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                std::int8_t& at = t[static_cast<std::size_t>(n)][static_cast<std::size_t>(rows[i].low & 0x7F)];
+                if (at < 0 && rows[i].low >= 0 && rows[i].low <= 0x7F) at = static_cast<std::int8_t>(i);
+            }
+        }
+        return t;
+    }();
+    return positions;
+}
+
+// The insertion type a type code (its two data bytes) stands for, -1 for none.
+using TypeCodes = std::array<std::int8_t, 128 * 128>;
+
+const TypeCodes& TypesByCode() {
+    static const TypeCodes codes = [] {
+        TypeCodes t;
+        t.fill(-1);
+        for (std::size_t n = tables::kTypes.size(); n-- > 0;) {  // the first of equal codes has it
+            const auto& type = tables::kTypes[n];
+            if (type.msb >= 0 && type.msb <= 0x7F && type.lsb >= 0 && type.lsb <= 0x7F)
+                t[static_cast<std::size_t>(type.msb * 128 + type.lsb)] = static_cast<std::int8_t>(n);
+        }
+        return t;
+    }();
+    return codes;
+}
+
 // A message is named by the row this program would build for the setting it
 // stands for: the row is built with the message's own device ID and must be the
-// very bytes read, or the data is no value of that setting.
+// very bytes read, or the data is no value of that setting. The row is written
+// into `out`, whose memory is used again; the fields of what it sets are made only
+// when `fields` asks for them.
 class Namer {
 public:
-    Namer(const Checked& c, std::optional<int>& type)
-        : c_(c), type_(type), device_(static_cast<std::uint8_t>(c.deviceId)) {}
+    Namer(const Checked& c, std::optional<int>& type, DecodedRow& out, bool fields)
+        : c_(c), type_(type), out_(out), fields_(fields), device_(static_cast<std::uint8_t>(c.deviceId)) {}
 
-    DecodedRow Run() {
+    void Run() {
         const gs::Address& a = c_.address;
         if (c_.isGsReset()) {
-            DecodedRow row = Plain(messages::GsResetRow(device_));
-            row.setting = Sets(SettingKind::GsReset, {});
-            return row;
+            Plain(messages::GsResetRow(device_));
+            if (fields_) out_.setting = Sets(SettingKind::GsReset, {});
+            return;
         }
         if (a.high == gs::kPortBHigh && a.mid >= gs::kPartParamMidBase && a.mid < gs::kPartParamMidBase + 16)
             return PartMix(a.mid - gs::kPartParamMidBase, a.low, 1);
@@ -68,50 +136,70 @@ private:
         return s;
     }
 
-    DecodedRow Unknown() const {
-        return {"GS data set to " + gs::HexText(c_.address) + " (not an effect setting)",
-                c_.bytes,
-                {},
-                true,
-                Sets(SettingKind::OtherDataSet, {}),
-                0};
-    }
-    DecodedRow Plain(const SheetRow& row) const { return {row.description, c_.bytes, {}, true, std::nullopt, 0}; }
+    void Put(DecodedRow&& row) { out_ = std::move(row); }
 
-    DecodedRow OneByte(std::string_view label) const {
-        return Invalid(c_.bytes,
-                       std::to_string(c_.data.size()) + " data bytes for " + std::string(label) + ", expected 1");
+    void Unknown() {
+        Put({"GS data set to " + gs::HexText(c_.address) + " (not an effect setting)",
+             c_.bytes,
+             {},
+             true,
+             fields_ ? std::optional<Setting>(Sets(SettingKind::OtherDataSet, {})) : std::nullopt,
+             0});
     }
-    DecodedRow OutOfRange(std::string_view what, int min, int max) const {
-        return Invalid(c_.bytes, "value " + gs::HexByte(Value()) + " (" + std::to_string(Value()) + ") for " +
-                                     std::string(what) + ", expected " + std::to_string(min) + "-" +
-                                     std::to_string(max));
+    void Plain(const SheetRow& row) { Put({row.description, c_.bytes, {}, true, std::nullopt, 0}); }
+
+    void Invalid(std::string why) { Put(decode::Invalid(c_.bytes, std::move(why))); }
+    void OneByte(std::string_view label) {
+        Invalid(std::to_string(c_.data.size()) + " data bytes for " + std::string(label) + ", expected 1");
+    }
+    void OutOfRange(std::string_view what, int min, int max) {
+        Invalid("value " + gs::HexByte(Value()) + " (" + std::to_string(Value()) + ") for " + std::string(what) +
+                ", expected " + std::to_string(min) + "-" + std::to_string(max));
     }
 
     // The first candidate row whose message is the one read names it. System rows
-    // name their effect themselves; the others get the setting's label.
-    DecodedRow Named(std::string_view label, std::initializer_list<SheetRow> candidates, Setting setting,
-                     bool prefix = true) const {
+    // name their effect themselves; the others get the setting's label. `setting`
+    // makes the fields of what it sets, when they are asked for.
+    template <typename MakeSetting>
+    void Named(std::string_view label, std::initializer_list<SheetRow> candidates, const MakeSetting& setting,
+               bool prefix = true) {
         for (const SheetRow& row : candidates)
             if (row.ok() && row.bytes == c_.bytes) {
-                std::string description = prefix ? std::string(label) + ": " + row.description : row.description;
-                if (setting.text.empty()) setting.text = row.valueText;
-                return {std::move(description), c_.bytes, row.valueText, true, std::move(setting), 0};
+                if (prefix) {
+                    out_.description.assign(label);
+                    out_.description += ": ";
+                    out_.description += row.description;
+                } else {
+                    out_.description.assign(row.description);
+                }
+                out_.bytes.assign(c_.bytes.begin(), c_.bytes.end());
+                out_.valueText.assign(row.valueText);
+                out_.valid = true;
+                out_.line = 0;
+                if (fields_) {
+                    Setting s = setting();
+                    if (s.text.empty()) s.text = row.valueText;
+                    out_.setting = std::move(s);
+                } else {
+                    out_.setting.reset();
+                }
+                return;
             }
-        return Invalid(c_.bytes, "data " + gs::HexText(c_.data) + " is no value of " + std::string(label));
+        Invalid("data " + gs::HexText(c_.data) + " is no value of " + std::string(label));
     }
 
-    DecodedRow Insertion(int low) {
+    void Insertion(int low) {
         if (low == gs::kInsTypeLow) return Type();
         if (low >= gs::kInsParamFirstLow && low <= gs::kInsParamLastLow) return Parameter(low);
         const int targets = static_cast<int>(tables::kSendTargets.size());
         if (low >= gs::kSendLevelLow && low < gs::kSendLevelLow + targets) {
             if (Value() < 0) return OneByte(messages::kSendLevelCaption);
             const int target = low - gs::kSendLevelLow;
-            return Named(
-                messages::kSendLevelCaption, {messages::SendLevelRow(target, Value(), device_)},
-                Sets(SettingKind::SendLevel, std::string(messages::kSendLevelCaption) + " " +
-                                                 std::string(tables::kSendTargets[static_cast<std::size_t>(target)])));
+            return Named(messages::kSendLevelCaption, {messages::SendLevelRow(target, Value(), device_)}, [&] {
+                return Sets(SettingKind::SendLevel,
+                            std::string(messages::kSendLevelCaption) + " " +
+                                std::string(tables::kSendTargets[static_cast<std::size_t>(target)]));
+            });
         }
         for (int control = 1; control <= 2; ++control) {
             const bool source = low == gs::kControlSourceLow[control - 1];
@@ -123,117 +211,131 @@ private:
             return Named(label,
                          {source ? messages::ControlSourceRow(control, Value(), device_)
                                  : messages::ControlDepthRow(control, Value(), device_)},
-                         Sets(source ? SettingKind::ControlSource : SettingKind::ControlDepth, label));
+                         [&] { return Sets(source ? SettingKind::ControlSource : SettingKind::ControlDepth, label); });
         }
         if (low == gs::kSendEqSwitchLow) {
             if (Value() < 0) return OneByte(messages::kSendEqCaption);
             return Named(messages::kSendEqCaption,
                          {messages::SendEqRow(true, device_), messages::SendEqRow(false, device_)},
-                         Sets(SettingKind::SendEq, std::string(messages::kSendEqCaption)));
+                         [&] { return Sets(SettingKind::SendEq, std::string(messages::kSendEqCaption)); });
         }
         return Unknown();
     }
 
-    DecodedRow Type() {
+    void Type() {
         if (c_.data.size() != 2)
-            return Invalid(c_.bytes, std::to_string(c_.data.size()) + " data bytes for " + std::string(kTypeLabel) +
-                                         ", expected 2");
-        const auto it = std::find_if(tables::kTypes.begin(), tables::kTypes.end(),
-                                     [&](const auto& t) { return t.msb == c_.data[0] && t.lsb == c_.data[1]; });
-        if (it == tables::kTypes.end())
-            return Invalid(c_.bytes, "type code " + gs::HexText(c_.data) + " is no insertion type");
-        type_ = static_cast<int>(it - tables::kTypes.begin());
-        Setting s = Sets(SettingKind::InsertionType, {}, std::string(it->text));
-        s.value = *type_;
-        s.text = std::string(it->text);
-        return Named(kTypeLabel, {messages::InsTypeRow(*type_, device_)}, std::move(s));
+            return Invalid(std::to_string(c_.data.size()) + " data bytes for " + std::string(kTypeLabel) +
+                           ", expected 2");
+        const int found = TypesByCode()[static_cast<std::size_t>(c_.data[0] * 128 + c_.data[1])];
+        if (found < 0) return Invalid("type code " + gs::HexText(c_.data) + " is no insertion type");
+        type_ = found;
+        const std::string_view text = tables::kTypes[static_cast<std::size_t>(found)].text;
+        return Named(kTypeLabel, {messages::InsTypeRow(found, device_)}, [&] {
+            Setting s = Sets(SettingKind::InsertionType, {}, std::string(text));
+            s.value = found;
+            s.text = std::string(text);
+            return s;
+        });
     }
 
-    DecodedRow Parameter(int low) {
+    void Parameter(int low) {
         if (Value() < 0) return OneByte(kParamLabel);
         if (!type_)
-            return {std::string(kParamLabel) + " at " + gs::HexText(c_.address) + ", value " + std::to_string(Value()) +
-                        " (the type is not known: give it, or put its type message first)",
-                    c_.bytes,
-                    {},
-                    true,
-                    Sets(SettingKind::InsertionParameter, {}),
-                    0};
+            return Put({std::string(kParamLabel) + " at " + gs::HexText(c_.address) + ", value " +
+                            std::to_string(Value()) + " (the type is not known: give it, or put its type message first)",
+                        c_.bytes,
+                        {},
+                        true,
+                        fields_ ? std::optional<Setting>(Sets(SettingKind::InsertionParameter, {})) : std::nullopt,
+                        0});
         const auto rows = tables::ParamTable(*type_);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.low == low; });
+        const int position = ParamPositionsByAddress()[static_cast<std::size_t>(*type_)][static_cast<std::size_t>(low)];
         const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(*type_)].text;
-        if (row == rows.end())
-            return Invalid(c_.bytes, std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
-        if (Value() < row->min || Value() > row->max)
-            return OutOfRange(std::string(row->text) + " of " + std::string(typeText), row->min, row->max);
-        return Named(kParamLabel,
-                     {messages::InsParamRow(*type_, static_cast<int>(row - rows.begin()), Value(), device_)},
-                     Sets(SettingKind::InsertionParameter, std::string(row->text), std::string(typeText)));
+        if (position < 0)
+            return Invalid(std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
+        const tables::ParamRow& row = rows[static_cast<std::size_t>(position)];
+        if (Value() < row.min || Value() > row.max)
+            return OutOfRange(std::string(row.text) + " of " + std::string(typeText), row.min, row.max);
+        return Named(kParamLabel, {messages::InsParamRow(*type_, position, Value(), device_)}, [&] {
+            return Sets(SettingKind::InsertionParameter, std::string(row.text), std::string(typeText));
+        });
     }
 
-    DecodedRow System(const gs::Address& address) {
-        static constexpr std::array<EffectType, 4> kEffects = {EffectType::Reverb, EffectType::Chorus,
-                                                               EffectType::Delay, EffectType::EQ};
-        for (const EffectType e : kEffects) {
-            const std::string label(tables::EffectCaption(e));
-            if (address == tables::MacroAddress(e)) {
-                if (Value() < 0) return OneByte(label);
-                const int count = static_cast<int>(tables::MacroTexts(e).size());
-                if (Value() >= count) return OutOfRange(label + " macro", 0, count - 1);
-                return Named(label, {messages::MacroRow(e, Value(), device_)}, Sets(SettingKind::SystemMacro, label),
-                             false);
-            }
-            const auto rows = tables::ParamRows(e);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (rows[i].partSwitch || rows[i].address() != address) continue;
-                if (Value() < 0) return OneByte(label);
-                if (Value() < rows[i].min || Value() > rows[i].max)
-                    return OutOfRange(label + " " + std::string(rows[i].text), rows[i].min, rows[i].max);
-                return Named(label, {messages::SysParamRow(e, static_cast<int>(i), Value(), device_)},
-                             Sets(SettingKind::SystemParameter, messages::SystemLabel(e, rows[i].text)), false);
-            }
+    void System(const gs::Address& address) {
+        const SystemSlot slot = SystemSlotsByAddress()[address.mid == gs::kEqMid ? 1 : 0][address.low];
+        if (slot.effect == EffectType::None) return Unknown();
+        const EffectType e = slot.effect;
+        const std::string_view label = tables::EffectCaption(e);
+        if (slot.row < 0) {
+            if (Value() < 0) return OneByte(label);
+            const int count = static_cast<int>(tables::MacroTexts(e).size());
+            if (Value() >= count) return OutOfRange(std::string(label) + " macro", 0, count - 1);
+            return Named(
+                label, {messages::MacroRow(e, Value(), device_)},
+                [&] { return Sets(SettingKind::SystemMacro, std::string(label)); }, false);
         }
-        return Unknown();
+        const tables::ParamRow& row = tables::ParamRows(e)[static_cast<std::size_t>(slot.row)];
+        if (Value() < 0) return OneByte(label);
+        if (Value() < row.min || Value() > row.max)
+            return OutOfRange(std::string(label) + " " + std::string(row.text), row.min, row.max);
+        return Named(
+            label, {messages::SysParamRow(e, slot.row, Value(), device_)},
+            [&] { return Sets(SettingKind::SystemParameter, messages::SystemLabel(e, row.text)); }, false);
     }
 
-    DecodedRow PerPart(int block, int low) {
+    void PerPart(int block, int low) {
         const int part = gs::PartOfBlock(block);
         if (low == gs::kPartAssignLow) {
             if (Value() < 0) return OneByte(kAssignLabel);
-            Setting s = Sets(SettingKind::Assign, "Part：" + std::to_string(part));
-            s.text = Value() == 1 ? "ON" : "OFF";
             return Named(kAssignLabel,
-                         {messages::AssignRow(part, true, device_), messages::AssignRow(part, false, device_)},
-                         std::move(s));
+                         {messages::AssignRow(part, true, device_), messages::AssignRow(part, false, device_)}, [&] {
+                             Setting s = Sets(SettingKind::Assign, "Part：" + std::to_string(part));
+                             s.text = Value() == 1 ? "ON" : "OFF";
+                             return s;
+                         });
         }
         if (low == gs::kPartEqSwitchLow) {
-            const std::string label(tables::EffectCaption(EffectType::EQ));
+            const std::string_view label = tables::EffectCaption(EffectType::EQ);
             if (Value() < 0) return OneByte(label);
-            // The EQ list starts with its ON and OFF entries; the data byte picks one.
-            const auto entries = tables::ParamRows(EffectType::EQ);
-            const std::string_view entry = entries[Value() == 1 ? 0 : 1].text;
-            return Named(label,
-                         {messages::EqSwitchRow(part, true, device_), messages::EqSwitchRow(part, false, device_)},
-                         Sets(SettingKind::EqSwitch, messages::SystemLabel(EffectType::EQ, entry)), false);
+            return Named(
+                label, {messages::EqSwitchRow(part, true, device_), messages::EqSwitchRow(part, false, device_)},
+                [&] {
+                    // The EQ list starts with its ON and OFF entries; the data byte picks one.
+                    const auto entries = tables::ParamRows(EffectType::EQ);
+                    const std::string_view entry = entries[Value() == 1 ? 0 : 1].text;
+                    return Sets(SettingKind::EqSwitch, messages::SystemLabel(EffectType::EQ, entry));
+                },
+                false);
         }
         return Unknown();
     }
 
     // A part's level, pan or send; the part block's other addresses are no effect setting.
-    DecodedRow PartMix(int block, int low, int port) {
+    void PartMix(int block, int low, int port) {
         const int part = gs::PartOfBlock(block);
         for (const tables::MixEntry& m : tables::kMixParams) {
             if (m.low != low) continue;
-            const std::string label = messages::PartMixLabel(m.param, part, port);
-            if (Value() < 0) return OneByte(label);
-            return Named(label, {messages::PartMixRow(m.param, part, Value(), device_, port)},
-                         Sets(SettingKind::PartMix, label), false);
+            if (Value() < 0) return OneByte(messages::PartMixLabel(m.param, part, port));
+            // The row names the part itself: its label is needed only for the fields
+            // and for a message that is no value of it.
+            SheetRow row = messages::PartMixRow(m.param, part, Value(), device_, port);
+            if (!row.ok() || row.bytes != c_.bytes)
+                return Invalid("data " + gs::HexText(c_.data) + " is no value of " +
+                               messages::PartMixLabel(m.param, part, port));
+            return Named(
+                {}, {std::move(row)},
+                [&] {
+                    return Sets(SettingKind::PartMix, messages::PartMixLabel(m.param, part, port));
+                },
+                false);
         }
         return Unknown();
     }
 
     const Checked& c_;
     std::optional<int>& type_;
+    DecodedRow& out_;
+    bool fields_;
     std::uint8_t device_;
 };
 
@@ -293,18 +395,30 @@ std::string Quoted(std::string_view text) { return "\"" + Shown(text) + "\""; }
 }  // namespace
 
 DecodedRow Decoder::Decode(gs::ByteView message) {
-    const Checked c = CheckMessage(message);
+    DecodedRow row;
+    DecodeInto(message, row, true);
+    return row;
+}
+
+void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields) {
+    CheckMessage(message, checked_);
+    const Checked& c = checked_;
     if (!c.ok()) {
         std::string why;
         for (const std::string& f : c.faults) why += (why.empty() ? "" : "; ") + f;
-        return Invalid(message, why);
+        out = Invalid(message, why);
+        return;
     }
     if (c.kind == Kind::GmSystemOn) {
-        messages::Setting s;
-        s.kind = messages::SettingKind::GmSystemOn;
-        return {messages::GmSystemOnRow().description, c.bytes, {}, true, std::move(s), 0};
+        std::optional<messages::Setting> s;
+        if (fields) {
+            s.emplace();
+            s->kind = messages::SettingKind::GmSystemOn;
+        }
+        out = {messages::GmSystemOnRow().description, c.bytes, {}, true, std::move(s), 0};
+        return;
     }
-    return Namer(c, type_).Run();
+    Namer(c, type_, out, fields).Run();
 }
 
 Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
@@ -318,7 +432,7 @@ Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
         !std::equal(message.begin(), message.end(), r.bytes.begin(), r.bytes.end())) {
         r.bytes.assign(message.begin(), message.end());
         r.typeBefore = type_;
-        r.row = Decode(message);
+        DecodeInto(message, r.row, false);  // a slot's strings are used again
         r.typeAfter = type_;
         r.stamp = ++stamps_;
     } else {

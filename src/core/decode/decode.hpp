@@ -39,8 +39,9 @@ public:
 
     // The same, from a small memory of the messages decoded last: a message seen
     // again with the same type in force is not named again. The row lives until the
-    // next call; its slot and stamp let a caller keep what it made of it (a line)
-    // and know it again: the same slot and stamp are the same row.
+    // next call and has no `setting` (lines do without it); its slot and stamp let a
+    // caller keep what it made of it (a line) and know it again: the same slot and
+    // stamp are the same row.
     struct Shared {
         const DecodedRow* row;
         std::size_t slot;
@@ -57,7 +58,11 @@ private:
         DecodedRow row;
         std::uint64_t stamp = 0;  // 0: empty
     };
+    // Decodes into `out`, using its memory again; `fields`: with its `setting`.
+    void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields);
+
     std::optional<int> type_;
+    Checked checked_;                 // the message being named (its memory used again)
     std::vector<Remembered> memory_;  // made on first use
     std::uint64_t stamps_ = 0;
 };

@@ -38,10 +38,20 @@ bool Checked::isGsReset() const { return kind == Kind::GsDataSet && ok() && IsRe
 
 Checked CheckMessage(ByteView bytes) {
     Checked c;
+    CheckMessage(bytes, c);
+    return c;
+}
+
+void CheckMessage(ByteView bytes, Checked& c) {
     c.bytes.assign(bytes.begin(), bytes.end());
+    c.kind = Kind::Other;
+    c.faults.clear();
+    c.deviceId = -1;
+    c.address = {};
+    c.data.clear();
     if (std::equal(bytes.begin(), bytes.end(), kGmSystemOn.begin(), kGmSystemOn.end())) {
         c.kind = Kind::GmSystemOn;
-        return c;
+        return;
     }
     const bool opens = !bytes.empty() && bytes.front() == kSysexStart;
     const bool closes = bytes.size() >= 2 && bytes.back() == kSysexEnd;
@@ -54,19 +64,19 @@ Checked CheckMessage(ByteView bytes) {
                                ", not a data byte 00-7F");
             break;
         }
-    if (!opens) return c;  // without F0 nothing after it has a known place
+    if (!opens) return;  // without F0 nothing after it has a known place
 
     const auto at = [&](std::size_t i) { return i < innerEnd ? bytes[i] : -1; };
     if (at(1) < 0) {
         c.faults.push_back("no manufacturer ID");
-        return c;
+        return;
     }
     if (at(1) != kRoland) {
         if (at(1) == kUniversalNonRealTime)
             c.faults.push_back("universal message other than GM System On (F0 7E 7F 09 01 F7)");
         else
             c.faults.push_back("manufacturer " + HexByte(at(1)) + ", expected 41 (Roland)");
-        return c;
+        return;
     }
     if (at(2) >= 0) c.deviceId = at(2);
     if (at(2) < 0 || !IsValidDeviceId(at(2)))
@@ -82,7 +92,7 @@ Checked CheckMessage(ByteView bytes) {
     if (innerEnd < kDataOffset + 2) {
         c.faults.push_back("too short for a data set: " + std::to_string(bytes.size()) +
                            " bytes, at least 11 needed (3 address bytes, data, checksum)");
-        return c;
+        return;
     }
     c.address = {bytes[5], bytes[6], bytes[7]};
     c.data.assign(bytes.begin() + kDataOffset, bytes.begin() + static_cast<std::ptrdiff_t>(innerEnd) - 1);
@@ -90,7 +100,6 @@ Checked CheckMessage(ByteView bytes) {
     const int given = bytes[innerEnd - 1];
     if (given != expected) c.faults.push_back("checksum " + HexByte(given) + ", expected " + HexByte(expected));
     if (at(3) == kGsModel && (at(4) == kDataSet1 || at(4) == kRequestData1)) c.kind = Kind::GsDataSet;
-    return c;
 }
 
 }  // namespace nolv::decode
