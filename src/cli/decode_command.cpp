@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/delivery.hpp"
 #include "cli/files.hpp"
+#include "cli/text.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
@@ -229,8 +230,16 @@ Outcome RunDecode(const Invocation& inv) {
             allValid = allValid && d.valid;
             auto& [stamp, line] = made[shared.slot];
             if (stamp != shared.stamp) {
+                // As AppendLine makes it, with the texts made plain in one pass.
                 line.clear();
-                AppendLine(line, d.description, d.bytes, d.valueText);
+                text::AppendPlainInPlace(line, d.description);
+                line += '\t';
+                decode::AppendShownMessage(line, d.bytes);
+                if (!d.valueText.empty()) {
+                    line += '\t';
+                    text::AppendPlainInPlace(line, d.valueText);
+                }
+                line += '\n';
                 stamp = shared.stamp;
             }
             out.buffer() += line;
