@@ -23,7 +23,6 @@
 // It measures; it passes or fails nothing.
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -234,12 +233,22 @@ int main(int argc, char* argv[]) {
 
     // Decoding a million varied messages, as real files hold them, against cat of the same text.
     const std::string varied = Scratch("varied.txt");
-    std::size_t variedBytes = 0;
-    if (!WriteVaried(cli, table, varied, variedBytes)) {
-        std::fprintf(stderr, "bench_cli: the rows for the varied messages could not be made\n");
+    // Made by a child process: the rows it holds would otherwise raise this
+    // process's peak, which the processes it starts count as their own (as the
+    // files of tiny events below say), and the peaks measured would be its.
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        std::size_t written = 0;
+        ::_exit(WriteVaried(cli, table, varied, written) ? 0 : 1);
+    }
+    int makerStatus = -1;
+    if (maker < 0 || ::waitpid(maker, &makerStatus, 0) != maker || !WIFEXITED(makerStatus) ||
+        WEXITSTATUS(makerStatus) != 0) {
+        std::fprintf(stderr, "bench_cli: the varied messages could not be made\n");
         return 1;
     }
-    ::malloc_trim(0);  // the rows' memory goes back, so the peaks measured below are not this process's
+    std::ifstream variedSized(varied, std::ios::binary | std::ios::ate);
+    const auto variedBytes = static_cast<long long>(variedSized.tellg());
     const Pair variedTimes = Interleaved(runs, {cli, "decode"}, {"/bin/cat"}, varied);
     std::remove(varied.c_str());
     if (!variedTimes.ok) {

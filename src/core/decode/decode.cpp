@@ -242,7 +242,8 @@ private:
         if (Value() < 0) return OneByte(kParamLabel);
         if (!type_)
             return Put({std::string(kParamLabel) + " at " + gs::HexText(c_.address) + ", value " +
-                            std::to_string(Value()) + " (the type is not known: give it, or put its type message first)",
+                            std::to_string(Value()) +
+                            " (the type is not known: give it, or put its type message first)",
                         c_.bytes,
                         {},
                         true,
@@ -251,8 +252,7 @@ private:
         const auto rows = tables::ParamTable(*type_);
         const int position = ParamPositionsByAddress()[static_cast<std::size_t>(*type_)][static_cast<std::size_t>(low)];
         const std::string_view typeText = tables::kTypes[static_cast<std::size_t>(*type_)].text;
-        if (position < 0)
-            return Invalid(std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
+        if (position < 0) return Invalid(std::string(typeText) + " has no parameter at " + gs::HexText(c_.address));
         const tables::ParamRow& row = rows[static_cast<std::size_t>(position)];
         if (Value() < row.min || Value() > row.max)
             return OutOfRange(std::string(row.text) + " of " + std::string(typeText), row.min, row.max);
@@ -324,10 +324,7 @@ private:
                                messages::PartMixLabel(m.param, part, port));
             return Named(
                 {}, {std::move(row)},
-                [&] {
-                    return Sets(SettingKind::PartMix, messages::PartMixLabel(m.param, part, port));
-                },
-                false);
+                [&] { return Sets(SettingKind::PartMix, messages::PartMixLabel(m.param, part, port)); }, false);
         }
         return Unknown();
     }
