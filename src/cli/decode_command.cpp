@@ -221,28 +221,43 @@ Outcome RunDecode(const Invocation& inv) {
     decode::StreamDecoder decoder(
         content == Content::Text ? decode::StreamDecoder::Form::Text : decode::StreamDecoder::Form::Bytes, type, onRow,
         onFinding);
-    // A message met again is not named again, and its line is made once.
-    std::vector<std::pair<std::uint64_t, std::string>> made;
+    // A message whose name was made before is not named again, and its texts are
+    // made plain once: the line is put together from them and the message's bytes.
+    struct Made {
+        std::uint32_t at = 0;
+        std::uint32_t descriptionSize = 0;
+        std::uint32_t valueSize = 0;
+    };
+    std::vector<Made> made;  // by the decoder's name number
+    std::string madeTexts;
     if (!keep && !delivery.json) {
-        made.resize(decode::Decoder::kMemorySlots);
         decoder.OnSharedRows([&](const decode::Decoder::Shared& shared, int) {
             const decode::DecodedRow& d = *shared.row;
             allValid = allValid && d.valid;
-            auto& [stamp, line] = made[shared.slot];
-            if (stamp != shared.stamp) {
-                // As AppendLine makes it, with the texts made plain in one pass.
-                line.clear();
-                text::AppendPlainInPlace(line, d.description);
+            std::string& line = out.buffer();
+            if (shared.name == decode::Decoder::kNoName) {
+                AppendLine(line, d.description, d.bytes, d.valueText);
+            } else {
+                if (shared.name == made.size()) {  // names are numbered in the order they are made
+                    Made m;
+                    m.at = static_cast<std::uint32_t>(madeTexts.size());
+                    text::AppendPlainInPlace(madeTexts, d.description);
+                    m.descriptionSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
+                    text::AppendPlainInPlace(madeTexts, d.valueText);
+                    m.valueSize = static_cast<std::uint32_t>(madeTexts.size() - m.at - m.descriptionSize);
+                    made.push_back(m);
+                }
+                // As AppendLine makes it.
+                const Made& m = made[shared.name];
+                line.append(madeTexts, m.at, m.descriptionSize);
                 line += '\t';
                 decode::AppendShownMessage(line, d.bytes);
                 if (!d.valueText.empty()) {
                     line += '\t';
-                    text::AppendPlainInPlace(line, d.valueText);
+                    line.append(madeTexts, m.at + m.descriptionSize, m.valueSize);
                 }
                 line += '\n';
-                stamp = shared.stamp;
             }
-            out.buffer() += line;
             ++rows;
             out.Spill();
         });

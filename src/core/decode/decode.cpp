@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 
 #include "core/messages/messages.hpp"
 #include "core/tables/catalogue.hpp"
@@ -93,15 +94,52 @@ const TypeCodes& TypesByCode() {
     return codes;
 }
 
+// Every row a message can be named by, numbered: its names are numbered by row
+// and data byte (row * 128 + value), so that a name made once is found again by
+// its number. A type message's "value" is the type's number.
+struct NameRows {
+    static constexpr int kType = 0;      // 1 row: the type messages
+    static constexpr int kSub = 1;       // 8 rows: send level to 3 targets, control source and depth 1 and 2, send EQ
+    static constexpr int kPerPart = 9;   // 32 rows: assign of parts 1-16, then EQ switch of parts 1-16
+    static constexpr int kMix = 41;      // 160 rows: (port * 16 + part block) * 5 + mix parameter
+    static constexpr int kSystem = 201;  // 256 rows: 40 01 xx, then 40 02 xx
+    static constexpr int kInsertion = 457;  // the insertion types' parameters, type after type
+    std::array<int, tables::kTypeCount> typeFirst{};
+    int count = 0;  // rows in all
+};
+
+const NameRows& Rows() {
+    static const NameRows rows = [] {
+        NameRows r;
+        int next = NameRows::kInsertion;
+        for (int n = 0; n < tables::kTypeCount; ++n) {
+            r.typeFirst[static_cast<std::size_t>(n)] = next;
+            next += static_cast<int>(tables::ParamTable(n).size());
+        }
+        r.count = next;
+        return r;
+    }();
+    return rows;
+}
+
 // A message is named by the row this program would build for the setting it
 // stands for: the row is built with the message's own device ID and must be the
 // very bytes read, or the data is no value of that setting. The row is written
 // into `out`, whose memory is used again; the fields of what it sets are made only
-// when `fields` asks for them.
+// when `fields` asks for them. With `names`, a name made before for the same row
+// and value is taken from there instead (any device ID: the bytes of a valid
+// message are those of the row built for its address and data), and a new one is
+// kept there; `name` says which, or Decoder::kNoName.
 class Namer {
 public:
-    Namer(const Checked& c, std::optional<int>& type, DecodedRow& out, bool fields)
-        : c_(c), type_(type), out_(out), fields_(fields), device_(static_cast<std::uint8_t>(c.deviceId)) {}
+    Namer(const Checked& c, std::optional<int>& type, DecodedRow& out, bool fields, NameTable* names, std::size_t& name)
+        : c_(c),
+          type_(type),
+          out_(out),
+          fields_(fields),
+          names_(names),
+          name_(name),
+          device_(static_cast<std::uint8_t>(c.deviceId)) {}
 
     void Run() {
         const gs::Address& a = c_.address;
@@ -158,34 +196,71 @@ private:
     }
 
     // The first candidate row whose message is the one read names it. System rows
-    // name their effect themselves; the others get the setting's label. `setting`
-    // makes the fields of what it sets, when they are asked for.
-    template <typename MakeSetting>
-    void Named(std::string_view label, std::initializer_list<SheetRow> candidates, const MakeSetting& setting,
+    // name their effect themselves; the others get the setting's label. The
+    // candidates (a function making them) are made only when the name of `row` (see
+    // NameRows) and `value` is not known yet; `setting` makes the fields of what it
+    // sets, when they are asked for.
+    template <typename Label, typename MakeCandidates, typename MakeSetting>
+    void Named(int row, int value, const Label& label, const MakeCandidates& candidates, const MakeSetting& setting,
                bool prefix = true) {
-        for (const SheetRow& row : candidates)
-            if (row.ok() && row.bytes == c_.bytes) {
+        std::uint32_t* known = nullptr;
+        if (names_) {
+            if (names_->index.empty()) names_->index.resize(static_cast<std::size_t>(Rows().count) * 128);
+            known = &names_->index[static_cast<std::size_t>(row) * 128 + static_cast<std::size_t>(value)];
+            if (*known != 0) {
+                const NameTable::Name& n = names_->names[*known - 1];
+                out_.description.assign(names_->texts, n.at, n.descriptionSize);
+                out_.valueText.assign(names_->texts, n.at + n.descriptionSize, n.valueSize);
+                Found();
+                name_ = *known - 1;
+                return;
+            }
+        }
+        for (const SheetRow& r : candidates())
+            if (r.ok() && r.bytes == c_.bytes) {
                 if (prefix) {
-                    out_.description.assign(label);
+                    out_.description.assign(LabelText(label));
                     out_.description += ": ";
-                    out_.description += row.description;
+                    out_.description += r.description;
                 } else {
-                    out_.description.assign(row.description);
+                    out_.description.assign(r.description);
                 }
-                out_.bytes.assign(c_.bytes.begin(), c_.bytes.end());
-                out_.valueText.assign(row.valueText);
-                out_.valid = true;
-                out_.line = 0;
+                out_.valueText.assign(r.valueText);
+                Found();
                 if (fields_) {
                     Setting s = setting();
-                    if (s.text.empty()) s.text = row.valueText;
+                    if (s.text.empty()) s.text = r.valueText;
                     out_.setting = std::move(s);
-                } else {
-                    out_.setting.reset();
+                }
+                if (known) {
+                    const auto at = static_cast<std::uint32_t>(names_->texts.size());
+                    names_->texts += out_.description;
+                    names_->texts += out_.valueText;
+                    names_->names.push_back({at, static_cast<std::uint32_t>(out_.description.size()),
+                                             static_cast<std::uint32_t>(out_.valueText.size())});
+                    *known = static_cast<std::uint32_t>(names_->names.size());
+                    name_ = names_->names.size() - 1;
                 }
                 return;
             }
-        Invalid("data " + gs::HexText(c_.data) + " is no value of " + std::string(label));
+        Invalid("data " + gs::HexText(c_.data) + " is no value of " + std::string(LabelText(label)));
+    }
+
+    // A label given as text, or as a function making it (made only when needed).
+    template <typename Label>
+    static auto LabelText(const Label& label) {
+        if constexpr (std::is_invocable_v<Label>)
+            return label();
+        else
+            return std::string_view(label);
+    }
+
+    // The rest of a named row: the message as read, valid, no fields yet.
+    void Found() {
+        out_.bytes.assign(c_.bytes.begin(), c_.bytes.end());
+        out_.valid = true;
+        out_.setting.reset();
+        out_.line = 0;
     }
 
     void Insertion(int low) {
@@ -195,11 +270,14 @@ private:
         if (low >= gs::kSendLevelLow && low < gs::kSendLevelLow + targets) {
             if (Value() < 0) return OneByte(messages::kSendLevelCaption);
             const int target = low - gs::kSendLevelLow;
-            return Named(messages::kSendLevelCaption, {messages::SendLevelRow(target, Value(), device_)}, [&] {
-                return Sets(SettingKind::SendLevel,
-                            std::string(messages::kSendLevelCaption) + " " +
-                                std::string(tables::kSendTargets[static_cast<std::size_t>(target)]));
-            });
+            return Named(
+                NameRows::kSub + target, Value(), messages::kSendLevelCaption,
+                [&] { return std::array{messages::SendLevelRow(target, Value(), device_)}; },
+                [&] {
+                    return Sets(SettingKind::SendLevel,
+                                std::string(messages::kSendLevelCaption) + " " +
+                                    std::string(tables::kSendTargets[static_cast<std::size_t>(target)]));
+                });
         }
         for (int control = 1; control <= 2; ++control) {
             const bool source = low == gs::kControlSourceLow[control - 1];
@@ -208,16 +286,22 @@ private:
             const std::string label = std::string(source ? messages::kSourceCaption : messages::kDepthCaption) + " " +
                                       std::to_string(control);
             if (Value() < 0) return OneByte(label);
-            return Named(label,
-                         {source ? messages::ControlSourceRow(control, Value(), device_)
-                                 : messages::ControlDepthRow(control, Value(), device_)},
-                         [&] { return Sets(source ? SettingKind::ControlSource : SettingKind::ControlDepth, label); });
+            return Named(
+                NameRows::kSub + 3 + (control - 1) * 2 + (source ? 0 : 1), Value(), label,
+                [&] {
+                    return std::array{source ? messages::ControlSourceRow(control, Value(), device_)
+                                             : messages::ControlDepthRow(control, Value(), device_)};
+                },
+                [&] { return Sets(source ? SettingKind::ControlSource : SettingKind::ControlDepth, label); });
         }
         if (low == gs::kSendEqSwitchLow) {
             if (Value() < 0) return OneByte(messages::kSendEqCaption);
-            return Named(messages::kSendEqCaption,
-                         {messages::SendEqRow(true, device_), messages::SendEqRow(false, device_)},
-                         [&] { return Sets(SettingKind::SendEq, std::string(messages::kSendEqCaption)); });
+            return Named(
+                NameRows::kSub + 7, Value(), messages::kSendEqCaption,
+                [&] {
+                    return std::array{messages::SendEqRow(true, device_), messages::SendEqRow(false, device_)};
+                },
+                [&] { return Sets(SettingKind::SendEq, std::string(messages::kSendEqCaption)); });
         }
         return Unknown();
     }
@@ -230,12 +314,14 @@ private:
         if (found < 0) return Invalid("type code " + gs::HexText(c_.data) + " is no insertion type");
         type_ = found;
         const std::string_view text = tables::kTypes[static_cast<std::size_t>(found)].text;
-        return Named(kTypeLabel, {messages::InsTypeRow(found, device_)}, [&] {
-            Setting s = Sets(SettingKind::InsertionType, {}, std::string(text));
-            s.value = found;
-            s.text = std::string(text);
-            return s;
-        });
+        return Named(
+            NameRows::kType, found, kTypeLabel, [&] { return std::array{messages::InsTypeRow(found, device_)}; },
+            [&] {
+                Setting s = Sets(SettingKind::InsertionType, {}, std::string(text));
+                s.value = found;
+                s.text = std::string(text);
+                return s;
+            });
     }
 
     void Parameter(int low) {
@@ -256,9 +342,10 @@ private:
         const tables::ParamRow& row = rows[static_cast<std::size_t>(position)];
         if (Value() < row.min || Value() > row.max)
             return OutOfRange(std::string(row.text) + " of " + std::string(typeText), row.min, row.max);
-        return Named(kParamLabel, {messages::InsParamRow(*type_, position, Value(), device_)}, [&] {
-            return Sets(SettingKind::InsertionParameter, std::string(row.text), std::string(typeText));
-        });
+        return Named(
+            Rows().typeFirst[static_cast<std::size_t>(*type_)] + position, Value(), kParamLabel,
+            [&] { return std::array{messages::InsParamRow(*type_, position, Value(), device_)}; },
+            [&] { return Sets(SettingKind::InsertionParameter, std::string(row.text), std::string(typeText)); });
     }
 
     void System(const gs::Address& address) {
@@ -266,12 +353,13 @@ private:
         if (slot.effect == EffectType::None) return Unknown();
         const EffectType e = slot.effect;
         const std::string_view label = tables::EffectCaption(e);
+        const int systemRow = NameRows::kSystem + (address.mid == gs::kEqMid ? 128 : 0) + address.low;
         if (slot.row < 0) {
             if (Value() < 0) return OneByte(label);
             const int count = static_cast<int>(tables::MacroTexts(e).size());
             if (Value() >= count) return OutOfRange(std::string(label) + " macro", 0, count - 1);
             return Named(
-                label, {messages::MacroRow(e, Value(), device_)},
+                systemRow, Value(), label, [&] { return std::array{messages::MacroRow(e, Value(), device_)}; },
                 [&] { return Sets(SettingKind::SystemMacro, std::string(label)); }, false);
         }
         const tables::ParamRow& row = tables::ParamRows(e)[static_cast<std::size_t>(slot.row)];
@@ -279,7 +367,7 @@ private:
         if (Value() < row.min || Value() > row.max)
             return OutOfRange(std::string(label) + " " + std::string(row.text), row.min, row.max);
         return Named(
-            label, {messages::SysParamRow(e, slot.row, Value(), device_)},
+            systemRow, Value(), label, [&] { return std::array{messages::SysParamRow(e, slot.row, Value(), device_)}; },
             [&] { return Sets(SettingKind::SystemParameter, messages::SystemLabel(e, row.text)); }, false);
     }
 
@@ -287,18 +375,27 @@ private:
         const int part = gs::PartOfBlock(block);
         if (low == gs::kPartAssignLow) {
             if (Value() < 0) return OneByte(kAssignLabel);
-            return Named(kAssignLabel,
-                         {messages::AssignRow(part, true, device_), messages::AssignRow(part, false, device_)}, [&] {
-                             Setting s = Sets(SettingKind::Assign, "Part：" + std::to_string(part));
-                             s.text = Value() == 1 ? "ON" : "OFF";
-                             return s;
-                         });
+            return Named(
+                NameRows::kPerPart + part - 1, Value(), kAssignLabel,
+                [&] {
+                    return std::array{messages::AssignRow(part, true, device_),
+                                      messages::AssignRow(part, false, device_)};
+                },
+                [&] {
+                    Setting s = Sets(SettingKind::Assign, "Part：" + std::to_string(part));
+                    s.text = Value() == 1 ? "ON" : "OFF";
+                    return s;
+                });
         }
         if (low == gs::kPartEqSwitchLow) {
             const std::string_view label = tables::EffectCaption(EffectType::EQ);
             if (Value() < 0) return OneByte(label);
             return Named(
-                label, {messages::EqSwitchRow(part, true, device_), messages::EqSwitchRow(part, false, device_)},
+                NameRows::kPerPart + 16 + part - 1, Value(), label,
+                [&] {
+                    return std::array{messages::EqSwitchRow(part, true, device_),
+                                      messages::EqSwitchRow(part, false, device_)};
+                },
                 [&] {
                     // The EQ list starts with its ON and OFF entries; the data byte picks one.
                     const auto entries = tables::ParamRows(EffectType::EQ);
@@ -313,18 +410,17 @@ private:
     // A part's level, pan or send; the part block's other addresses are no effect setting.
     void PartMix(int block, int low, int port) {
         const int part = gs::PartOfBlock(block);
-        for (const tables::MixEntry& m : tables::kMixParams) {
+        for (std::size_t i = 0; i < tables::kMixParams.size(); ++i) {
+            const tables::MixEntry& m = tables::kMixParams[i];
             if (m.low != low) continue;
-            if (Value() < 0) return OneByte(messages::PartMixLabel(m.param, part, port));
             // The row names the part itself: its label is needed only for the fields
             // and for a message that is no value of it.
-            SheetRow row = messages::PartMixRow(m.param, part, Value(), device_, port);
-            if (!row.ok() || row.bytes != c_.bytes)
-                return Invalid("data " + gs::HexText(c_.data) + " is no value of " +
-                               messages::PartMixLabel(m.param, part, port));
+            const auto label = [&] { return messages::PartMixLabel(m.param, part, port); };
+            if (Value() < 0) return OneByte(label());
             return Named(
-                {}, {std::move(row)},
-                [&] { return Sets(SettingKind::PartMix, messages::PartMixLabel(m.param, part, port)); }, false);
+                NameRows::kMix + (port * 16 + block) * 5 + static_cast<int>(i), Value(), label,
+                [&] { return std::array{messages::PartMixRow(m.param, part, Value(), device_, port)}; },
+                [&] { return Sets(SettingKind::PartMix, label()); }, false);
         }
         return Unknown();
     }
@@ -333,6 +429,8 @@ private:
     std::optional<int>& type_;
     DecodedRow& out_;
     bool fields_;
+    NameTable* names_;
+    std::size_t& name_;
     std::uint8_t device_;
 };
 
@@ -393,11 +491,13 @@ std::string Quoted(std::string_view text) { return "\"" + Shown(text) + "\""; }
 
 DecodedRow Decoder::Decode(gs::ByteView message) {
     DecodedRow row;
-    DecodeInto(message, row, true);
+    std::size_t name = kNoName;
+    DecodeInto(message, row, true, nullptr, name);
     return row;
 }
 
-void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields) {
+void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, NameTable* names, std::size_t& name) {
+    name = kNoName;
     CheckMessage(message, checked_);
     const Checked& c = checked_;
     if (!c.ok()) {
@@ -415,27 +515,13 @@ void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields) {
         out = {messages::GmSystemOnRow().description, c.bytes, {}, true, std::move(s), 0};
         return;
     }
-    Namer(c, type_, out, fields).Run();
+    Namer(c, type_, out, fields, names, name).Run();
 }
 
 Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
-    if (memory_.empty()) memory_.resize(kMemorySlots);
-    // FNV-1a over the bytes and the type in force picks the slot.
-    std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(type_.value_or(-1) + 1);
-    for (const std::uint8_t b : message) hash = (hash ^ b) * 1099511628211ull;
-    const std::size_t slot = static_cast<std::size_t>(hash % kMemorySlots);
-    Remembered& r = memory_[slot];
-    if (r.stamp == 0 || r.typeBefore != type_ ||
-        !std::equal(message.begin(), message.end(), r.bytes.begin(), r.bytes.end())) {
-        r.bytes.assign(message.begin(), message.end());
-        r.typeBefore = type_;
-        DecodeInto(message, r.row, false);  // a slot's strings are used again
-        r.typeAfter = type_;
-        r.stamp = ++stamps_;
-    } else {
-        type_ = r.typeAfter;
-    }
-    return {&r.row, slot, r.stamp};
+    std::size_t name = kNoName;
+    DecodeInto(message, shared_, false, &names_, name);
+    return {&shared_, name};
 }
 
 bool Decoded::allValid() const {

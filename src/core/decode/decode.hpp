@@ -29,6 +29,20 @@ struct DecodedRow {
     std::string message() const { return gs::HexText(bytes); }
 };
 
+// The names a Decoder has made (see Decoder::DecodeShared), by the number of the
+// row and value they name: description and value text, one after the other in
+// `texts`.
+struct NameTable {
+    struct Name {
+        std::uint32_t at;
+        std::uint32_t descriptionSize;
+        std::uint32_t valueSize;
+    };
+    std::vector<std::uint32_t> index;  // by row * 128 + value: 0 none, else 1 + the name's number
+    std::vector<Name> names;
+    std::string texts;
+};
+
 // Decodes messages one by one, in order. An insertion parameter is named for the
 // type in force: the one given at the start, until a type message sets another.
 class Decoder {
@@ -37,34 +51,30 @@ public:
     DecodedRow Decode(gs::ByteView message);
     std::optional<int> type() const { return type_; }
 
-    // The same, from a small memory of the messages decoded last: a message seen
-    // again with the same type in force is not named again. The row lives until the
-    // next call and has no `setting` (lines do without it); its slot and stamp let a
-    // caller keep what it made of it (a line) and know it again: the same slot and
-    // stamp are the same row.
+    // The same, the row's description and value text taken from the names made
+    // before: a message whose name (the row and value it names, whatever its device
+    // ID) was made once is not named again. The row lives until the next call and
+    // has no `setting` (lines do without it). `name` numbers its description and
+    // value text, in the order they were first made: the same number, the same
+    // texts (the bytes are the message's own); kNoName for a row made anew every
+    // time (an invalid message, an address that is no effect setting). The names
+    // kept are bounded by the tables (every value of every row), not by the input.
     struct Shared {
         const DecodedRow* row;
-        std::size_t slot;
-        std::uint64_t stamp;
+        std::size_t name;
     };
+    static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
     Shared DecodeShared(gs::ByteView message);
-    static constexpr std::size_t kMemorySlots = 512;
 
 private:
-    struct Remembered {
-        Bytes bytes;
-        std::optional<int> typeBefore;
-        std::optional<int> typeAfter;
-        DecodedRow row;
-        std::uint64_t stamp = 0;  // 0: empty
-    };
-    // Decodes into `out`, using its memory again; `fields`: with its `setting`.
-    void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields);
+    // Decodes into `out`, using its memory again; `fields`: with its `setting`;
+    // `names`: see DecodeShared.
+    void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, NameTable* names, std::size_t& name);
 
     std::optional<int> type_;
-    Checked checked_;                 // the message being named (its memory used again)
-    std::vector<Remembered> memory_;  // made on first use
-    std::uint64_t stamps_ = 0;
+    Checked checked_;  // the message being named (its memory used again)
+    DecodedRow shared_;
+    NameTable names_;
 };
 
 std::vector<DecodedRow> DecodeMessages(std::span<const Bytes> messages, std::optional<int> type = std::nullopt);
