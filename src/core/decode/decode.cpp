@@ -143,7 +143,7 @@ public:
 
     void Run() {
         const gs::Address& a = c_.address;
-        if (c_.isGsReset()) {
+        if (a == gs::kGsResetAddress && c_.isGsReset()) {  // only a message to 40 00 7F can be one
             Plain(messages::GsResetRow(device_));
             if (fields_) out_.setting = Sets(SettingKind::GsReset, {});
             return;
@@ -596,21 +596,27 @@ bool StreamDecoder::AtLineStart() const {
 // one blank between them: F0 first, F7 last and neither in between. Read so, it
 // gives what reading it a character at a time gives, without the steps.
 bool StreamDecoder::PlainLine(std::string_view line) {
-    if (line.size() < 5 || line.size() % 3 != 2 || line.size() > 3 * 4096) return false;
+    if (line.size() < 5 || line.size() % 3 != 2 || line.size() > 3 * plain_.size()) return false;
     const std::size_t count = (line.size() + 1) / 3;
-    plain_.resize(count);
     const char* at = line.data();
+    int faults = 0;    // negative once a character is out of place
+    unsigned all = 0;  // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
     for (std::size_t k = 0; k < count; ++k, at += 3) {
         const int high = kHexValue[static_cast<unsigned char>(at[0])];
         const int low = kHexValue[static_cast<unsigned char>(at[1])];
-        if ((high | low) < 0 || (k + 1 < count && at[2] != ' ')) return false;
+        faults |= high | low;
         plain_[k] = static_cast<std::uint8_t>(high * 16 + low);
     }
-    if (plain_[0] != gs::kSysexStart || plain_[count - 1] != gs::kSysexEnd) return false;
-    for (std::size_t k = 1; k + 1 < count; ++k)
-        if (plain_[k] == gs::kSysexStart || plain_[k] == gs::kSysexEnd) return false;
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        if (line[3 * k + 2] != ' ') return false;
+        if (k > 0) all |= plain_[k];
+    }
+    if (faults < 0 || plain_[0] != gs::kSysexStart || plain_[count - 1] != gs::kSysexEnd) return false;
+    if (all & 0x80)
+        for (std::size_t k = 1; k + 1 < count; ++k)
+            if (plain_[k] == gs::kSysexStart || plain_[k] == gs::kSysexEnd) return false;
     pieceLine_ = line_;
-    HandOn(plain_);
+    HandOn({plain_.data(), count});
     ++line_;  // as EndLine leaves a line that held bytes
     return true;
 }
@@ -732,7 +738,26 @@ Decoded DecodeText(std::string_view text, std::optional<int> type) {
 
 void AppendShownMessage(std::string& out, gs::ByteView bytes) {
     if (bytes.size() <= kShownBytes) {
-        gs::AppendHexText(out, bytes);
+        // As gs::AppendHexText writes it: the blanks first, then each byte's two
+        // digits in place (decode writes millions of these).
+        static constexpr auto kDigitPairs = [] {
+            constexpr char kDigits[] = "0123456789ABCDEF";
+            std::array<char, 512> t{};
+            for (std::size_t b = 0; b < 256; ++b) {
+                t[2 * b] = kDigits[b >> 4];
+                t[2 * b + 1] = kDigits[b & 0xF];
+            }
+            return t;
+        }();
+        if (bytes.empty()) return;
+        const std::size_t start = out.size();
+        out.append(bytes.size() * 3 - 1, ' ');
+        char* to = out.data() + start;
+        for (const std::uint8_t b : bytes) {
+            to[0] = kDigitPairs[2 * std::size_t{b}];
+            to[1] = kDigitPairs[2 * std::size_t{b} + 1];
+            to += 3;
+        }
         return;
     }
     gs::AppendHexText(out, bytes.first(kShownStart));

@@ -5,6 +5,7 @@
 // of the type in force). Text is searched for messages wherever they stand in it:
 // whatever is not a message is reported with its line, never taken for one.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -135,7 +136,7 @@ private:
     FindingSink onFinding_;
     SharedRowSink onShared_;
     MessageSplitter splitter_;
-    Bytes plain_;        // the bytes of a plain line (see PlainLine)
+    std::array<std::uint8_t, 4096> plain_{};  // the bytes of a plain line (see PlainLine)
     int pieceLine_ = 0;  // the line the piece being gathered started on
 
     // Text only: where the scan stands, the word being read and what the line held.

@@ -44,8 +44,24 @@ Checked CheckMessage(ByteView bytes) {
 
 void CheckMessage(ByteView bytes, Checked& c) {
     c.bytes.assign(bytes.begin(), bytes.end());
-    c.kind = Kind::Other;
     c.faults.clear();
+    // Nearly every message read is a data set in order: it is taken in one pass.
+    // Anything else (or a fault) goes through every check below.
+    const std::size_t n = bytes.size();
+    if (n >= kDataOffset + 3 && bytes[0] == kSysexStart && bytes[1] == kRoland && IsValidDeviceId(bytes[2]) &&
+        bytes[3] == kGsModel && bytes[4] == kDataSet1 && bytes[n - 1] == kSysexEnd) {
+        unsigned all = 0;
+        for (std::size_t i = 5; i + 1 < n; ++i) all |= bytes[i];
+        const Address address{bytes[5], bytes[6], bytes[7]};
+        if ((all & 0x80) == 0 && bytes[n - 2] == Checksum(address, bytes.subspan(kDataOffset, n - 2 - kDataOffset))) {
+            c.kind = Kind::GsDataSet;
+            c.deviceId = bytes[2];
+            c.address = address;
+            c.data.assign(bytes.begin() + kDataOffset, bytes.end() - 2);
+            return;
+        }
+    }
+    c.kind = Kind::Other;
     c.deviceId = -1;
     c.address = {};
     c.data.clear();
