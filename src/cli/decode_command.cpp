@@ -227,32 +227,33 @@ Outcome RunDecode(const Invocation& inv) {
         std::uint32_t at = 0;
         std::uint32_t descriptionSize = 0;
         std::uint32_t valueSize = 0;
+        bool value = false;  // the line has a value text (which may be made empty)
     };
     std::vector<Made> made;  // by the decoder's name number
     std::string madeTexts;
     if (!keep && !delivery.json) {
-        decoder.OnSharedRows([&](const decode::Decoder::Shared& shared, int) {
-            const decode::DecodedRow& d = *shared.row;
+        decoder.OnSharedRows([&](const decode::Decoder::Shared& d, int) {
             allValid = allValid && d.valid;
             std::string& line = out.buffer();
-            if (shared.name == decode::Decoder::kNoName) {
+            if (d.name == decode::Decoder::kNoName) {
                 AppendLine(line, d.description, d.bytes, d.valueText);
             } else {
-                if (shared.name == made.size()) {  // names are numbered in the order they are made
+                if (d.name == made.size()) {  // names are numbered in the order they are made
                     Made m;
                     m.at = static_cast<std::uint32_t>(madeTexts.size());
                     text::AppendPlainInPlace(madeTexts, d.description);
                     m.descriptionSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
                     text::AppendPlainInPlace(madeTexts, d.valueText);
                     m.valueSize = static_cast<std::uint32_t>(madeTexts.size() - m.at - m.descriptionSize);
+                    m.value = !d.valueText.empty();
                     made.push_back(m);
                 }
                 // As AppendLine makes it.
-                const Made& m = made[shared.name];
+                const Made& m = made[d.name];
                 line.append(madeTexts, m.at, m.descriptionSize);
                 line += '\t';
                 decode::AppendShownMessage(line, d.bytes);
-                if (!d.valueText.empty()) {
+                if (m.value) {
                     line += '\t';
                     line.append(madeTexts, m.at + m.descriptionSize, m.valueSize);
                 }

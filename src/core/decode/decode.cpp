@@ -207,11 +207,7 @@ private:
         if (names_) {
             if (names_->index.empty()) names_->index.resize(static_cast<std::size_t>(Rows().count) * 128);
             known = &names_->index[static_cast<std::size_t>(row) * 128 + static_cast<std::size_t>(value)];
-            if (*known != 0) {
-                const NameTable::Name& n = names_->names[*known - 1];
-                out_.description.assign(names_->texts, n.at, n.descriptionSize);
-                out_.valueText.assign(names_->texts, n.at + n.descriptionSize, n.valueSize);
-                Found();
+            if (*known != 0) {  // the texts are the name's: `out` is not written
                 name_ = *known - 1;
                 return;
             }
@@ -520,8 +516,14 @@ void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, Nam
 
 Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
     std::size_t name = kNoName;
+    const std::size_t known = names_.names.size();
     DecodeInto(message, shared_, false, &names_, name);
-    return {&shared_, name};
+    if (name == kNoName || name >= known)  // a row of its own, or a name made just now: the row holds it
+        return {message, shared_.description, shared_.valueText, shared_.valid, name};
+    const NameTable::Name& n = names_.names[name];
+    const std::string_view texts = names_.texts;
+    return {message, texts.substr(n.at, n.descriptionSize), texts.substr(n.at + n.descriptionSize, n.valueSize),
+            true, name};
 }
 
 bool Decoded::allValid() const {

@@ -52,16 +52,19 @@ public:
     DecodedRow Decode(gs::ByteView message);
     std::optional<int> type() const { return type_; }
 
-    // The same, the row's description and value text taken from the names made
-    // before: a message whose name (the row and value it names, whatever its device
-    // ID) was made once is not named again. The row lives until the next call and
-    // has no `setting` (lines do without it). `name` numbers its description and
-    // value text, in the order they were first made: the same number, the same
-    // texts (the bytes are the message's own); kNoName for a row made anew every
-    // time (an invalid message, an address that is no effect setting). The names
-    // kept are bounded by the tables (every value of every row), not by the input.
+    // The same, from the names made before: a message whose name (the row and value
+    // it names, whatever its device ID) was made once is not named again. What it
+    // gives lives until the next call; there are no fields (lines do without
+    // them). `name` numbers its description and value text, in the order they were
+    // first made: the same number, the same texts; kNoName for a row made anew
+    // every time (an invalid message, an address that is no effect setting). The
+    // names kept are bounded by the tables (every value of every row), not by the
+    // input.
     struct Shared {
-        const DecodedRow* row;
+        gs::ByteView bytes;  // the message as read
+        std::string_view description;
+        std::string_view valueText;
+        bool valid;
         std::size_t name;
     };
     static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
@@ -73,8 +76,8 @@ private:
     void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, NameTable* names, std::size_t& name);
 
     std::optional<int> type_;
-    Checked checked_;  // the message being named (its memory used again)
-    DecodedRow shared_;
+    Checked checked_;    // the message being named (its memory used again)
+    DecodedRow shared_;  // the last row DecodeShared made
     NameTable names_;
 };
 
