@@ -222,12 +222,12 @@ Outcome RunDecode(const Invocation& inv) {
         content == Content::Text ? decode::StreamDecoder::Form::Text : decode::StreamDecoder::Form::Bytes, type, onRow,
         onFinding);
     // A message whose name was made before is not named again, and its texts are
-    // made plain once: the line is put together from them and the message's bytes.
+    // made plain once: the line is put together from them and the message's bytes,
+    // as AppendLine makes it: "description TAB" and "[TAB value text] NL" are kept.
     struct Made {
         std::uint32_t at = 0;
-        std::uint32_t descriptionSize = 0;
-        std::uint32_t valueSize = 0;
-        bool value = false;  // the line has a value text (which may be made empty)
+        std::uint32_t headSize = 0;
+        std::uint32_t tailSize = 0;
     };
     std::vector<Made> made;  // by the decoder's name number
     std::string madeTexts;
@@ -242,22 +242,21 @@ Outcome RunDecode(const Invocation& inv) {
                     Made m;
                     m.at = static_cast<std::uint32_t>(madeTexts.size());
                     text::AppendPlainInPlace(madeTexts, d.description);
-                    m.descriptionSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
-                    text::AppendPlainInPlace(madeTexts, d.valueText);
-                    m.valueSize = static_cast<std::uint32_t>(madeTexts.size() - m.at - m.descriptionSize);
-                    m.value = !d.valueText.empty();
+                    madeTexts += '\t';
+                    m.headSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
+                    if (!d.valueText.empty()) {
+                        madeTexts += '\t';
+                        text::AppendPlainInPlace(madeTexts, d.valueText);
+                    }
+                    madeTexts += '\n';
+                    m.tailSize = static_cast<std::uint32_t>(madeTexts.size() - m.at - m.headSize);
                     made.push_back(m);
                 }
-                // As AppendLine makes it.
                 const Made& m = made[d.name];
-                line.append(madeTexts, m.at, m.descriptionSize);
-                line += '\t';
+                const char* head = madeTexts.data() + m.at;
+                line.append(head, m.headSize);
                 decode::AppendShownMessage(line, d.bytes);
-                if (m.value) {
-                    line += '\t';
-                    line.append(madeTexts, m.at + m.descriptionSize, m.valueSize);
-                }
-                line += '\n';
+                line.append(head + m.headSize, m.tailSize);
             }
             ++rows;
             out.Spill();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
@@ -521,9 +522,8 @@ Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
     if (name == kNoName || name >= known)  // a row of its own, or a name made just now: the row holds it
         return {message, shared_.description, shared_.valueText, shared_.valid, name};
     const NameTable::Name& n = names_.names[name];
-    const std::string_view texts = names_.texts;
-    return {message, texts.substr(n.at, n.descriptionSize), texts.substr(n.at + n.descriptionSize, n.valueSize),
-            true, name};
+    const char* texts = names_.texts.data() + n.at;
+    return {message, {texts, n.descriptionSize}, {texts + n.descriptionSize, n.valueSize}, true, name};
 }
 
 bool Decoded::allValid() const {
@@ -601,18 +601,24 @@ bool StreamDecoder::PlainLine(std::string_view line) {
     if (line.size() < 5 || line.size() % 3 != 2 || line.size() > 3 * plain_.size()) return false;
     const std::size_t count = (line.size() + 1) / 3;
     const char* at = line.data();
+    // Bytes as pairs of digits, each but the last followed by one blank.
     int faults = 0;    // negative once a character is out of place
     unsigned all = 0;  // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
-    for (std::size_t k = 0; k < count; ++k, at += 3) {
+    const auto byte = [&](std::size_t k) {
         const int high = kHexValue[static_cast<unsigned char>(at[0])];
         const int low = kHexValue[static_cast<unsigned char>(at[1])];
         faults |= high | low;
         plain_[k] = static_cast<std::uint8_t>(high * 16 + low);
+    };
+    byte(0);
+    faults |= at[2] == ' ' ? 0 : -1;
+    at += 3;
+    for (std::size_t k = 1; k + 1 < count; ++k, at += 3) {
+        byte(k);
+        all |= plain_[k];
+        faults |= at[2] == ' ' ? 0 : -1;
     }
-    for (std::size_t k = 0; k + 1 < count; ++k) {
-        if (line[3 * k + 2] != ' ') return false;
-        if (k > 0) all |= plain_[k];
-    }
+    byte(count - 1);
     if (faults < 0 || plain_[0] != gs::kSysexStart || plain_[count - 1] != gs::kSysexEnd) return false;
     if (all & 0x80)
         for (std::size_t k = 1; k + 1 < count; ++k)
@@ -740,26 +746,24 @@ Decoded DecodeText(std::string_view text, std::optional<int> type) {
 
 void AppendShownMessage(std::string& out, gs::ByteView bytes) {
     if (bytes.size() <= kShownBytes) {
-        // As gs::AppendHexText writes it: the blanks first, then each byte's two
-        // digits in place (decode writes millions of these).
-        static constexpr auto kDigitPairs = [] {
-            constexpr char kDigits[] = "0123456789ABCDEF";
-            std::array<char, 512> t{};
-            for (std::size_t b = 0; b < 256; ++b) {
-                t[2 * b] = kDigits[b >> 4];
-                t[2 * b + 1] = kDigits[b & 0xF];
-            }
+        // As gs::AppendHexText writes it, sized once and written in place (decode
+        // writes millions of these).
+        // Each byte's two digits and a blank, as four bytes to copy at once.
+        static constexpr auto kDigits = [] {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            std::array<std::array<char, 4>, 256> t{};
+            for (std::size_t b = 0; b < 256; ++b) t[b] = {kHex[b >> 4], kHex[b & 0xF], ' ', ' '};
             return t;
         }();
         if (bytes.empty()) return;
         const std::size_t start = out.size();
-        out.append(bytes.size() * 3 - 1, ' ');
+        out.resize(start + bytes.size() * 3 + 1);  // room for the last copy's fourth byte
         char* to = out.data() + start;
         for (const std::uint8_t b : bytes) {
-            to[0] = kDigitPairs[2 * std::size_t{b}];
-            to[1] = kDigitPairs[2 * std::size_t{b} + 1];
+            std::memcpy(to, kDigits[b].data(), 4);
             to += 3;
         }
+        out.resize(start + bytes.size() * 3 - 1);
         return;
     }
     gs::AppendHexText(out, bytes.first(kShownStart));
