@@ -140,7 +140,7 @@ private:
     SharedRowSink onShared_;
     MessageSplitter splitter_;
     std::array<std::uint8_t, 4096> plain_{};  // the bytes of a plain line (see PlainLine)
-    int pieceLine_ = 0;  // the line the piece being gathered started on
+    int pieceLine_ = 0;                       // the line the piece being gathered started on
 
     // Text only: where the scan stands, the word being read and what the line held.
     int line_ = 1;
