@@ -589,6 +589,18 @@ constexpr auto kHexValue = [] {
     return t;
 }();
 
+// The value of two hex digits (the first in the high byte of the index), -1 for
+// any other pair of characters: a plain line is read a byte at a time.
+constexpr auto kHexPairValue = [] {
+    std::array<std::int16_t, 65536> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int high = kHexValue[i >> 8];
+        const int low = kHexValue[i & 0xFF];
+        t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
+    }
+    return t;
+}();
+
 bool StreamDecoder::AtLineStart() const {
     return column_ == 1 && word_.empty() && !wordCut_ && splitter_.held() == 0 && !lineHasBytes_ && !lineReported_ &&
            firstForeignColumn_ == 0 && preview_.empty();
@@ -605,10 +617,9 @@ bool StreamDecoder::PlainLine(std::string_view line) {
     int faults = 0;    // negative once a character is out of place
     unsigned all = 0;  // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
     const auto byte = [&](std::size_t k) {
-        const int high = kHexValue[static_cast<unsigned char>(at[0])];
-        const int low = kHexValue[static_cast<unsigned char>(at[1])];
-        faults |= high | low;
-        plain_[k] = static_cast<std::uint8_t>(high * 16 + low);
+        const int b = kHexPairValue[static_cast<unsigned char>(at[0]) << 8 | static_cast<unsigned char>(at[1])];
+        faults |= b;
+        plain_[k] = static_cast<std::uint8_t>(b);
     };
     byte(0);
     faults |= at[2] == ' ' ? 0 : -1;

@@ -1,6 +1,7 @@
 #include "core/decode/sysex_check.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nolv::decode {
 
@@ -42,8 +43,18 @@ Checked CheckMessage(ByteView bytes) {
     return c;
 }
 
+namespace {
+
+// `from` into `to`, whose memory is used again.
+void CopyInto(Bytes& to, ByteView from) {
+    to.resize(from.size());
+    if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
+}
+
+}  // namespace
+
 void CheckMessage(ByteView bytes, Checked& c) {
-    c.bytes.assign(bytes.begin(), bytes.end());
+    CopyInto(c.bytes, bytes);
     c.faults.clear();
     // Nearly every message read is a data set in order: it is taken in one pass.
     // Anything else (or a fault) goes through every check below.
@@ -57,7 +68,7 @@ void CheckMessage(ByteView bytes, Checked& c) {
             c.kind = Kind::GsDataSet;
             c.deviceId = bytes[2];
             c.address = address;
-            c.data.assign(bytes.begin() + kDataOffset, bytes.end() - 2);
+            CopyInto(c.data, bytes.subspan(kDataOffset, n - 2 - kDataOffset));
             return;
         }
     }
