@@ -255,7 +255,10 @@ Outcome RunDecode(const Invocation& inv) {
                 const Made& m = made[d.name];
                 const char* head = madeTexts.data() + m.at;
                 line.append(head, m.headSize);
-                decode::AppendShownMessage(line, d.bytes);
+                if (d.shown.empty())
+                    decode::AppendShownMessage(line, d.bytes);
+                else
+                    line += d.shown;
                 line.append(head + m.headSize, m.tailSize);
             }
             ++rows;

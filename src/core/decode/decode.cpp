@@ -550,9 +550,11 @@ StreamDecoder::StreamDecoder(Form form, std::optional<int> type, RowSink onRow, 
       onFinding_(std::move(onFinding)),
       splitter_([this](Bytes&& piece) { HandOn(piece); }) {}
 
-void StreamDecoder::HandOn(gs::ByteView piece) {
+void StreamDecoder::HandOn(gs::ByteView piece, std::string_view shown) {
     if (onShared_) {
-        onShared_(decoder_.DecodeShared(piece), form_ == Form::Text ? pieceLine_ : 0);
+        Decoder::Shared shared = decoder_.DecodeShared(piece);
+        shared.shown = shown;
+        onShared_(shared, form_ == Form::Text ? pieceLine_ : 0);
         return;
     }
     DecodedRow row = decoder_.Decode(piece);
@@ -589,14 +591,17 @@ constexpr auto kHexValue = [] {
     return t;
 }();
 
-// The value of two hex digits (the first in the high byte of the index), -1 for
-// any other pair of characters: a plain line is read a byte at a time.
+// The value of two hex digits (the first in the high byte of the index), with
+// kSmallLetter where either is a small letter; -1 for any other pair of
+// characters: a plain line is read a byte at a time.
+constexpr int kSmallLetter = 0x100;
 constexpr auto kHexPairValue = [] {
     std::array<std::int16_t, 65536> t{};
     for (std::size_t i = 0; i < t.size(); ++i) {
         const int high = kHexValue[i >> 8];
         const int low = kHexValue[i & 0xFF];
-        t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
+        const bool small = (i >> 8) >= 'a' || (i & 0xFF) >= 'a';
+        t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : (high * 16 + low) | (small ? kSmallLetter : 0));
     }
     return t;
 }();
@@ -614,7 +619,7 @@ bool StreamDecoder::PlainLine(std::string_view line) {
     const std::size_t count = (line.size() + 1) / 3;
     const char* at = line.data();
     // Bytes as pairs of digits, each but the last followed by one blank.
-    int faults = 0;    // negative once a character is out of place
+    int faults = 0;    // negative once a character is out of place; kSmallLetter once a digit is small
     unsigned all = 0;  // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
     const auto byte = [&](std::size_t k) {
         const int b = kHexPairValue[static_cast<unsigned char>(at[0]) << 8 | static_cast<unsigned char>(at[1])];
@@ -635,7 +640,8 @@ bool StreamDecoder::PlainLine(std::string_view line) {
         for (std::size_t k = 1; k + 1 < count; ++k)
             if (plain_[k] == gs::kSysexStart || plain_[k] == gs::kSysexEnd) return false;
     pieceLine_ = line_;
-    HandOn({plain_.data(), count});
+    // In capitals, the line is the message as it is shown (kShownBytes at most).
+    HandOn({plain_.data(), count}, (faults & kSmallLetter) == 0 && count <= kShownBytes ? line : std::string_view());
     ++line_;  // as EndLine leaves a line that held bytes
     return true;
 }

@@ -66,6 +66,9 @@ public:
         std::string_view valueText;
         bool valid;
         std::size_t name;
+        // The message as AppendShownMessage writes it, where the input held it so
+        // (a StreamDecoder's line of it in capitals); empty otherwise.
+        std::string_view shown = {};
     };
     static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
     Shared DecodeShared(gs::ByteView message);
@@ -129,7 +132,7 @@ private:
     void EndLine();
     void Byte(std::uint8_t b, int line);
     void Foreign();
-    void HandOn(gs::ByteView piece);
+    void HandOn(gs::ByteView piece, std::string_view shown = {});
     bool AtLineStart() const;
     bool PlainLine(std::string_view line);
 
