@@ -123,6 +123,11 @@ const NameRows& Rows() {
     return rows;
 }
 
+// Where NameTable::rowOfAddress keeps an address's row.
+std::size_t AddressSlot(int high, int mid, int low) {
+    return static_cast<std::size_t>((high == gs::kPortBHigh ? 128 * 128 : 0) + mid * 128 + low);
+}
+
 // A message is named by the row this program would build for the setting it
 // stands for: the row is built with the message's own device ID and must be the
 // very bytes read, or the data is no value of that setting. The row is written
@@ -237,6 +242,12 @@ private:
                                              static_cast<std::uint32_t>(out_.valueText.size())});
                     *known = static_cast<std::uint32_t>(names_->names.size());
                     name_ = names_->names.size() - 1;
+                    const gs::Address& a = c_.address;
+                    if (row != NameRows::kType && row < NameRows::kInsertion &&
+                        (a.high == gs::kBlock || a.high == gs::kPortBHigh)) {
+                        if (names_->rowOfAddress.empty()) names_->rowOfAddress.assign(2 * 128 * 128, -1);
+                        names_->rowOfAddress[AddressSlot(a.high, a.mid, a.low)] = static_cast<std::int16_t>(row);
+                    }
                 }
                 return;
             }
@@ -515,7 +526,53 @@ void Decoder::DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, Nam
     Namer(c, type_, out, fields, names, name).Run();
 }
 
+std::size_t Decoder::KnownName(gs::ByteView m) {
+    // Only what CheckMessage takes in one pass is taken: a data set in order, here
+    // with one data byte or a type's two.
+    const std::size_t n = m.size();
+    if (names_.names.empty() || (n != gs::kDataOffset + 3 && n != gs::kDataOffset + 4)) return kNoName;
+    if (m[0] != gs::kSysexStart || m[1] != gs::kRoland || !gs::IsValidDeviceId(m[2]) || m[3] != gs::kGsModel ||
+        m[4] != gs::kDataSet1 || m[n - 1] != gs::kSysexEnd)
+        return kNoName;
+    unsigned all = 0;
+    unsigned sum = 0;  // address, data and checksum add up to a multiple of 128
+    for (std::size_t i = 5; i + 1 < n; ++i) {
+        all |= m[i];
+        sum += m[i];
+    }
+    if ((all & 0x80) != 0 || sum % 128 != 0) return kNoName;
+    const int high = m[5];
+    const int mid = m[6];
+    const int low = m[7];
+    const auto known = [&](int row, int value) -> std::size_t {
+        const std::uint32_t at = names_.index[static_cast<std::size_t>(row) * 128 + static_cast<std::size_t>(value)];
+        return at == 0 ? kNoName : at - 1;
+    };
+    if (n == gs::kDataOffset + 4) {  // two data bytes: a type message, or no name
+        if (high != gs::kBlock || mid != gs::kInsertionMid || low != gs::kInsTypeLow) return kNoName;
+        const int found = TypesByCode()[static_cast<std::size_t>(m[8] * 128 + m[9])];
+        if (found < 0) return kNoName;
+        const std::size_t name = known(NameRows::kType, found);
+        if (name != kNoName) type_ = found;
+        return name;
+    }
+    if (high == gs::kBlock && mid == gs::kInsertionMid && low >= gs::kInsParamFirstLow && low <= gs::kInsParamLastLow) {
+        if (!type_) return kNoName;
+        const int position = ParamPositionsByAddress()[static_cast<std::size_t>(*type_)][static_cast<std::size_t>(low)];
+        if (position < 0) return kNoName;
+        return known(Rows().typeFirst[static_cast<std::size_t>(*type_)] + position, m[8]);
+    }
+    if ((high != gs::kBlock && high != gs::kPortBHigh) || names_.rowOfAddress.empty()) return kNoName;
+    const int row = names_.rowOfAddress[AddressSlot(high, mid, low)];
+    return row < 0 ? kNoName : known(row, m[8]);
+}
+
 Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
+    if (const std::size_t name = KnownName(message); name != kNoName) {
+        const NameTable::Name& n = names_.names[name];
+        const char* texts = names_.texts.data() + n.at;
+        return {message, {texts, n.descriptionSize}, {texts + n.descriptionSize, n.valueSize}, true, name};
+    }
     std::size_t name = kNoName;
     const std::size_t known = names_.names.size();
     DecodeInto(message, shared_, false, &names_, name);

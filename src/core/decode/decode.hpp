@@ -42,6 +42,10 @@ struct NameTable {
     std::vector<std::uint32_t> index;  // by row * 128 + value: 0 none, else 1 + the name's number
     std::vector<Name> names;
     std::string texts;
+    // The row a one-byte data set names, by its address (40 or 50, mid, low), as
+    // naming found it (-1: not yet); the insertion parameters' rows, which depend on
+    // the type in force, and the type messages' are not kept here.
+    std::vector<std::int16_t> rowOfAddress;
 };
 
 // Decodes messages one by one, in order. An insertion parameter is named for the
@@ -74,6 +78,10 @@ public:
     Shared DecodeShared(gs::ByteView message);
 
 private:
+    // The name of a valid data set whose name was made before, by direct lookups
+    // alone; kNoName for any other message. A type message sets the type in force,
+    // as naming it does.
+    std::size_t KnownName(gs::ByteView message);
     // Decodes into `out`, using its memory again; `fields`: with its `setting`;
     // `names`: see DecodeShared.
     void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, NameTable* names, std::size_t& name);
