@@ -223,43 +223,58 @@ Outcome RunDecode(const Invocation& inv) {
         onFinding);
     // A message whose name was made before is not named again, and its texts are
     // made plain once: the line is put together from them and the message's bytes,
-    // as AppendLine makes it: "description TAB" and "[TAB value text] NL" are kept.
+    // as AppendLine makes it. The whole line first made for a name is kept: a
+    // message met again with the same bytes (the same device ID) takes it whole.
     struct Made {
         std::uint32_t at = 0;
-        std::uint32_t headSize = 0;
-        std::uint32_t tailSize = 0;
+        std::uint32_t headSize = 0;  // "description TAB"
+        std::uint32_t hexSize = 0;   // the message as shown
+        std::uint32_t tailSize = 0;  // "[TAB value text] NL"
     };
     std::vector<Made> made;  // by the decoder's name number
     std::string madeTexts;
+    std::string hex;
     if (!keep && !delivery.json) {
         decoder.OnSharedRows([&](const decode::Decoder::Shared& d, int) {
             allValid = allValid && d.valid;
             std::string& line = out.buffer();
             if (d.name == decode::Decoder::kNoName) {
                 AppendLine(line, d.description, d.bytes, d.valueText);
-            } else {
-                if (d.name == made.size()) {  // names are numbered in the order they are made
-                    Made m;
-                    m.at = static_cast<std::uint32_t>(madeTexts.size());
-                    text::AppendPlainInPlace(madeTexts, d.description);
+                ++rows;
+                out.Spill();
+                return;
+            }
+            std::string_view shown = d.shown;
+            if (shown.empty()) {
+                hex.clear();
+                decode::AppendShownMessage(hex, d.bytes);
+                shown = hex;
+            }
+            if (d.name == made.size()) {  // names are numbered in the order they are made
+                Made m;
+                m.at = static_cast<std::uint32_t>(madeTexts.size());
+                text::AppendPlainInPlace(madeTexts, d.description);
+                madeTexts += '\t';
+                m.headSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
+                madeTexts += shown;
+                m.hexSize = static_cast<std::uint32_t>(shown.size());
+                const std::size_t tail = madeTexts.size();
+                if (!d.valueText.empty()) {
                     madeTexts += '\t';
-                    m.headSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
-                    if (!d.valueText.empty()) {
-                        madeTexts += '\t';
-                        text::AppendPlainInPlace(madeTexts, d.valueText);
-                    }
-                    madeTexts += '\n';
-                    m.tailSize = static_cast<std::uint32_t>(madeTexts.size() - m.at - m.headSize);
-                    made.push_back(m);
+                    text::AppendPlainInPlace(madeTexts, d.valueText);
                 }
-                const Made& m = made[d.name];
-                const char* head = madeTexts.data() + m.at;
-                line.append(head, m.headSize);
-                if (d.shown.empty())
-                    decode::AppendShownMessage(line, d.bytes);
-                else
-                    line += d.shown;
-                line.append(head + m.headSize, m.tailSize);
+                madeTexts += '\n';
+                m.tailSize = static_cast<std::uint32_t>(madeTexts.size() - tail);
+                made.push_back(m);
+            }
+            const Made& m = made[d.name];
+            const std::string_view kept(madeTexts.data() + m.at, m.headSize + m.hexSize + m.tailSize);
+            if (kept.substr(m.headSize, m.hexSize) == shown) {
+                line += kept;
+            } else {
+                line += kept.substr(0, m.headSize);
+                line += shown;
+                line += kept.substr(m.headSize + m.hexSize);
             }
             ++rows;
             out.Spill();

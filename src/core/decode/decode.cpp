@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
@@ -648,16 +649,19 @@ constexpr auto kHexValue = [] {
     return t;
 }();
 
-// The value of two hex digits (the first in the high byte of the index), with
-// kSmallLetter where either is a small letter; -1 for any other pair of
-// characters: a plain line is read a byte at a time.
+// The value of two hex digits (the first in the low byte of the index, as two
+// characters read at once give it on this machine's byte order, which the table is
+// made for), with kSmallLetter where either is a small letter; -1 for any other
+// pair of characters: a plain line is read a byte at a time.
 constexpr int kSmallLetter = 0x100;
 constexpr auto kHexPairValue = [] {
     std::array<std::int16_t, 65536> t{};
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const int high = kHexValue[i >> 8];
-        const int low = kHexValue[i & 0xFF];
-        const bool small = (i >> 8) >= 'a' || (i & 0xFF) >= 'a';
+        const std::size_t first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
+        const std::size_t second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
+        const int high = kHexValue[first];
+        const int low = kHexValue[second];
+        const bool small = first >= 'a' || second >= 'a';
         t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : (high * 16 + low) | (small ? kSmallLetter : 0));
     }
     return t;
@@ -676,22 +680,26 @@ bool StreamDecoder::PlainLine(std::string_view line) {
     const std::size_t count = (line.size() + 1) / 3;
     const char* at = line.data();
     // Bytes as pairs of digits, each but the last followed by one blank.
-    int faults = 0;    // negative once a character is out of place; kSmallLetter once a digit is small
-    unsigned all = 0;  // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
+    int faults = 0;       // negative once a character is out of place; kSmallLetter once a digit is small
+    unsigned blanks = 0;  // the characters between the pairs, each xor-ed with a blank: 0 when all are blanks
+    unsigned all = 0;     // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
     const auto byte = [&](std::size_t k) {
-        const int b = kHexPairValue[static_cast<unsigned char>(at[0]) << 8 | static_cast<unsigned char>(at[1])];
+        std::uint16_t pair = 0;
+        std::memcpy(&pair, at, 2);
+        const int b = kHexPairValue[pair];
         faults |= b;
         plain_[k] = static_cast<std::uint8_t>(b);
+        return static_cast<unsigned>(b & 0xFF);
     };
     byte(0);
-    faults |= at[2] == ' ' ? 0 : -1;
+    blanks |= static_cast<unsigned char>(at[2]) ^ ' ';
     at += 3;
     for (std::size_t k = 1; k + 1 < count; ++k, at += 3) {
-        byte(k);
-        all |= plain_[k];
-        faults |= at[2] == ' ' ? 0 : -1;
+        all |= byte(k);
+        blanks |= static_cast<unsigned char>(at[2]) ^ ' ';
     }
     byte(count - 1);
+    if (blanks != 0) return false;
     if (faults < 0 || plain_[0] != gs::kSysexStart || plain_[count - 1] != gs::kSysexEnd) return false;
     if (all & 0x80)
         for (std::size_t k = 1; k + 1 < count; ++k)
