@@ -4,6 +4,7 @@
 // merged by time), but none of its events is kept.
 
 #include <array>
+#include <cstring>
 
 #include "cli/choose.hpp"
 #include "cli/commands.hpp"
@@ -223,58 +224,62 @@ Outcome RunDecode(const Invocation& inv) {
         onFinding);
     // A message whose name was made before is not named again, and its texts are
     // made plain once: the line is put together from them and the message's bytes,
-    // as AppendLine makes it. The whole line first made for a name is kept: a
-    // message met again with the same bytes (the same device ID) takes it whole.
-    struct Made {
-        std::uint32_t at = 0;
-        std::uint32_t headSize = 0;  // "description TAB"
-        std::uint32_t hexSize = 0;   // the message as shown
-        std::uint32_t tailSize = 0;  // "[TAB value text] NL"
+    // as AppendLine makes it. The whole line first made for a name is kept, after
+    // the sizes of its parts (so that one look finds both): a message met again
+    // with the same bytes (the same device ID) takes it whole.
+    struct Sizes {
+        std::uint16_t head;  // "description TAB"
+        std::uint16_t hex;   // the message as shown
+        std::uint16_t tail;  // "[TAB value text] NL"
     };
-    std::vector<Made> made;  // by the decoder's name number
+    std::vector<std::uint32_t> made;  // by the decoder's name number: where its sizes and line are kept
     std::string madeTexts;
     std::string hex;
     if (!keep && !delivery.json) {
         decoder.OnSharedRows([&](const decode::Decoder::Shared& d, int) {
             allValid = allValid && d.valid;
             std::string& line = out.buffer();
-            if (d.name == decode::Decoder::kNoName) {
+            std::string_view shown = d.shown;
+            if (d.name != decode::Decoder::kNoName && shown.empty() && d.bytes.size() <= decode::kShownBytes) {
+                hex.clear();
+                decode::AppendShownMessage(hex, d.bytes);
+                shown = hex;
+            }
+            if (d.name == decode::Decoder::kNoName || shown.empty()) {
                 AppendLine(line, d.description, d.bytes, d.valueText);
                 ++rows;
                 out.Spill();
                 return;
             }
-            std::string_view shown = d.shown;
-            if (shown.empty()) {
-                hex.clear();
-                decode::AppendShownMessage(hex, d.bytes);
-                shown = hex;
-            }
             if (d.name == made.size()) {  // names are numbered in the order they are made
-                Made m;
-                m.at = static_cast<std::uint32_t>(madeTexts.size());
+                const std::size_t at = madeTexts.size();
+                madeTexts.append(sizeof(Sizes), '\0');
                 text::AppendPlainInPlace(madeTexts, d.description);
                 madeTexts += '\t';
-                m.headSize = static_cast<std::uint32_t>(madeTexts.size() - m.at);
+                const std::size_t hexAt = madeTexts.size();
                 madeTexts += shown;
-                m.hexSize = static_cast<std::uint32_t>(shown.size());
-                const std::size_t tail = madeTexts.size();
+                const std::size_t tailAt = madeTexts.size();
                 if (!d.valueText.empty()) {
                     madeTexts += '\t';
                     text::AppendPlainInPlace(madeTexts, d.valueText);
                 }
                 madeTexts += '\n';
-                m.tailSize = static_cast<std::uint32_t>(madeTexts.size() - tail);
-                made.push_back(m);
+                const Sizes sizes{static_cast<std::uint16_t>(hexAt - at - sizeof(Sizes)),
+                                  static_cast<std::uint16_t>(tailAt - hexAt),
+                                  static_cast<std::uint16_t>(madeTexts.size() - tailAt)};
+                std::memcpy(madeTexts.data() + at, &sizes, sizeof(Sizes));
+                made.push_back(static_cast<std::uint32_t>(at));
             }
-            const Made& m = made[d.name];
-            const std::string_view kept(madeTexts.data() + m.at, m.headSize + m.hexSize + m.tailSize);
-            if (kept.substr(m.headSize, m.hexSize) == shown) {
+            const char* at = madeTexts.data() + made[d.name];
+            Sizes sizes;
+            std::memcpy(&sizes, at, sizeof(Sizes));
+            const std::string_view kept(at + sizeof(Sizes), std::size_t{sizes.head} + sizes.hex + sizes.tail);
+            if (kept.substr(sizes.head, sizes.hex) == shown) {
                 line += kept;
             } else {
-                line += kept.substr(0, m.headSize);
+                line += kept.substr(0, sizes.head);
                 line += shown;
-                line += kept.substr(m.headSize + m.hexSize);
+                line += kept.substr(std::size_t{sizes.head} + sizes.hex);
             }
             ++rows;
             out.Spill();
