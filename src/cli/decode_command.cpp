@@ -251,7 +251,7 @@ Outcome RunDecode(const Invocation& inv) {
                 out.Spill();
                 return;
             }
-            if (d.name == made.size()) {  // names are numbered in the order they are made
+            if (d.fresh) {  // names are numbered in the order they are made: this one is made.size()
                 const std::size_t at = madeTexts.size();
                 madeTexts.append(sizeof(Sizes), '\0');
                 text::AppendPlainInPlace(madeTexts, d.description);

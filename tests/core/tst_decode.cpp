@@ -115,8 +115,10 @@ private slots:
             [&](nolv::decode::Finding&& f) { findings += nolv::decode::FindingText(f) + '\n'; });
         decoder.OnSharedRows([&](const nolv::decode::Decoder::Shared& shared, int line) {
             const bool named = shared.name != nolv::decode::Decoder::kNoName;
-            got += std::to_string(line) + " " + (named ? std::to_string(shared.name) : "-") + " " +
-                   std::string(shared.description) + " " + std::string(shared.valueText) + " " +
+            const std::string texts = named && !shared.fresh
+                                          ? "again"
+                                          : std::string(shared.description) + " " + std::string(shared.valueText);
+            got += std::to_string(line) + " " + (named ? std::to_string(shared.name) : "-") + " " + texts + " " +
                    nolv::gs::HexText(shared.bytes) + (shared.valid ? "" : " (invalid)") + '\n';
         });
         decoder.Feed(
@@ -134,9 +136,9 @@ private slots:
                                 "2 1 EFX Type: 17 Tremolo Chorus  F0 41 10 42 12 40 03 00 01 41 7B F7\n"
                                 "4 2 EFX Parameter:  Trem Sep, value=5 5/127 F0 41 10 42 12 40 03 08 05 30 F7\n"
                                 "5 3 EFX Type: 16 HexaChorus  F0 41 10 42 12 40 03 00 01 40 7C F7\n"
-                                "6 0 EFX Parameter:  Pan Dev, value=5 5/20 F0 41 10 42 12 40 03 08 05 30 F7\n"
+                                "6 0 again F0 41 10 42 12 40 03 08 05 30 F7\n"
                                 "7 - invalid: checksum 31, expected 30  F0 41 10 42 12 40 03 08 05 31 F7 (invalid)\n"
-                                "8 0 EFX Parameter:  Pan Dev, value=5 5/20 F0 41 11 42 12 40 03 08 05 30 F7\n"));
+                                "8 0 again F0 41 11 42 12 40 03 08 05 30 F7\n"));
         QCOMPARE(q(findings), QStringLiteral("line 3: not a message: \"hello\"\n"));
     }
 

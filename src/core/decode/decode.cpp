@@ -569,19 +569,13 @@ std::size_t Decoder::KnownName(gs::ByteView m) {
 }
 
 Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
-    if (const std::size_t name = KnownName(message); name != kNoName) {
-        const NameTable::Name& n = names_.names[name];
-        const char* texts = names_.texts.data() + n.at;
-        return {message, {texts, n.descriptionSize}, {texts + n.descriptionSize, n.valueSize}, true, name};
-    }
+    // A name met again is told by its number alone: its texts are not looked at.
+    if (const std::size_t name = KnownName(message); name != kNoName) return {message, {}, {}, true, name, false};
     std::size_t name = kNoName;
     const std::size_t known = names_.names.size();
     DecodeInto(message, shared_, false, &names_, name);
-    if (name == kNoName || name >= known)  // a row of its own, or a name made just now: the row holds it
-        return {message, shared_.description, shared_.valueText, shared_.valid, name};
-    const NameTable::Name& n = names_.names[name];
-    const char* texts = names_.texts.data() + n.at;
-    return {message, {texts, n.descriptionSize}, {texts + n.descriptionSize, n.valueSize}, true, name};
+    if (name != kNoName && name < known) return {message, {}, {}, true, name, false};
+    return {message, shared_.description, shared_.valueText, shared_.valid, name, name != kNoName};
 }
 
 bool Decoded::allValid() const {

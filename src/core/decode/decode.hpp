@@ -60,16 +60,19 @@ public:
     // it names, whatever its device ID) was made once is not named again. What it
     // gives lives until the next call; there are no fields (lines do without
     // them). `name` numbers its description and value text, in the order they were
-    // first made: the same number, the same texts; kNoName for a row made anew
-    // every time (an invalid message, an address that is no effect setting). The
-    // names kept are bounded by the tables (every value of every row), not by the
-    // input.
+    // first made (0, 1, 2 …): the same number, the same texts, which are given only
+    // the first time (`fresh`), so that a caller keeps what it makes of them; a
+    // name met again gives its number alone. kNoName: a row made anew every time
+    // (an invalid message, an address that is no effect setting), with its texts.
+    // The names kept are bounded by the tables (every value of every row), not by
+    // the input.
     struct Shared {
         gs::ByteView bytes;  // the message as read
         std::string_view description;
         std::string_view valueText;
         bool valid;
         std::size_t name;
+        bool fresh;  // the name was made just now: its texts are given
         // The message as AppendShownMessage writes it, where the input held it so
         // (a StreamDecoder's line of it in capitals); empty otherwise.
         std::string_view shown = {};
