@@ -133,10 +133,10 @@ std::size_t AddressSlot(int high, int mid, int low) {
 // stands for: the row is built with the message's own device ID and must be the
 // very bytes read, or the data is no value of that setting. The row is written
 // into `out`, whose memory is used again; the fields of what it sets are made only
-// when `fields` asks for them. With `names`, a name made before for the same row
-// and value is taken from there instead (any device ID: the bytes of a valid
-// message are those of the row built for its address and data), and a new one is
-// kept there; `name` says which, or Decoder::kNoName.
+// when `fields` asks for them. With `names`, a row and value named before are
+// known there by their number, and `out` is left as it is (any device ID: the
+// bytes of a valid message are those of the row built for its address and data);
+// a new name is numbered there. `name` says which, or Decoder::kNoName.
 class Namer {
 public:
     Namer(const Checked& c, std::optional<int>& type, DecodedRow& out, bool fields, NameTable* names, std::size_t& name)
@@ -236,13 +236,8 @@ private:
                     out_.setting = std::move(s);
                 }
                 if (known) {
-                    const auto at = static_cast<std::uint32_t>(names_->texts.size());
-                    names_->texts += out_.description;
-                    names_->texts += out_.valueText;
-                    names_->names.push_back({at, static_cast<std::uint32_t>(out_.description.size()),
-                                             static_cast<std::uint32_t>(out_.valueText.size())});
-                    *known = static_cast<std::uint32_t>(names_->names.size());
-                    name_ = names_->names.size() - 1;
+                    name_ = names_->count++;
+                    *known = static_cast<std::uint32_t>(names_->count);
                     const gs::Address& a = c_.address;
                     if (row != NameRows::kType && row < NameRows::kInsertion &&
                         (a.high == gs::kBlock || a.high == gs::kPortBHigh)) {
@@ -531,7 +526,7 @@ std::size_t Decoder::KnownName(gs::ByteView m) {
     // Only what CheckMessage takes in one pass is taken: a data set in order, here
     // with one data byte or a type's two.
     const std::size_t n = m.size();
-    if (names_.names.empty() || (n != gs::kDataOffset + 3 && n != gs::kDataOffset + 4)) return kNoName;
+    if (names_.count == 0 || (n != gs::kDataOffset + 3 && n != gs::kDataOffset + 4)) return kNoName;
     if (m[0] != gs::kSysexStart || m[1] != gs::kRoland || !gs::IsValidDeviceId(m[2]) || m[3] != gs::kGsModel ||
         m[4] != gs::kDataSet1 || m[n - 1] != gs::kSysexEnd)
         return kNoName;
@@ -572,7 +567,7 @@ Decoder::Shared Decoder::DecodeShared(gs::ByteView message) {
     // A name met again is told by its number alone: its texts are not looked at.
     if (const std::size_t name = KnownName(message); name != kNoName) return {message, {}, {}, true, name, false};
     std::size_t name = kNoName;
-    const std::size_t known = names_.names.size();
+    const std::size_t known = names_.count;
     DecodeInto(message, shared_, false, &names_, name);
     if (name != kNoName && name < known) return {message, {}, {}, true, name, false};
     return {message, shared_.description, shared_.valueText, shared_.valid, name, name != kNoName};

@@ -30,18 +30,11 @@ struct DecodedRow {
     std::string message() const { return gs::HexText(bytes); }
 };
 
-// The names a Decoder has made (see Decoder::DecodeShared), by the number of the
-// row and value they name: description and value text, one after the other in
-// `texts`.
+// The names a Decoder has made (see Decoder::DecodeShared), numbered in the order
+// they were made, found by the row and value they name.
 struct NameTable {
-    struct Name {
-        std::uint32_t at;
-        std::uint32_t descriptionSize;
-        std::uint32_t valueSize;
-    };
     std::vector<std::uint32_t> index;  // by row * 128 + value: 0 none, else 1 + the name's number
-    std::vector<Name> names;
-    std::string texts;
+    std::size_t count = 0;             // names made
     // The row a one-byte data set names, by its address (40 or 50, mid, low), as
     // naming found it (-1: not yet); the insertion parameters' rows, which depend on
     // the type in force, and the type messages' are not kept here.
