@@ -3,6 +3,7 @@
 // Calculate shows every message in one result window, auditioning, presets
 // through the window, and a song's setup opened from a .mid file.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,9 +14,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -358,6 +361,42 @@ private slots:
         window_.reset();
         start();
         QVERIFY(!window_->findChild<SettingWindow*>(QStringLiteral("frmSetting")));
+    }
+
+    // On a screen of 1024x600 (logical pixels, at any scale) every button shows
+    // without scrolling; smaller, the window still fits and the part between the
+    // menu and the bottom row scrolls to each of them.
+    void fitsASmallScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1024x600") << QSize(1024, 600) << false;
+        QTest::newRow("1280x900 at twice the scale") << QSize(660, 420) << true;
+    }
+    void fitsASmallScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, scrolls);
+        const QSize least = setting_->minimumSizeHint();
+        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        setting_->resize(screen);
+        QTRY_COMPARE(setting_->size(), screen);
+        auto* scroll = find<QScrollArea>("scrSetting");
+        // The buttons not wholly in view (scrolled to first where the body scrolls);
+        // asked until the layout has settled.
+        auto unseen = [&] {
+            QStringList out;
+            const QRect window = setting_->rect();
+            for (QAbstractButton* button : setting_->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(setting_) || qobject_cast<QTabBar*>(button->parentWidget())) continue;
+                const bool inBody = scroll->widget()->isAncestorOf(button);
+                if (inBody && scrolls) scroll->ensureWidgetVisible(button, 0, 0);
+                const QRect where(button->mapTo(setting_, QPoint(0, 0)), button->size());
+                const QRect seen(scroll->viewport()->mapTo(setting_, QPoint(0, 0)), scroll->viewport()->size());
+                if (!window.contains(where) || (inBody && !seen.contains(where))) out << button->objectName();
+            }
+            return out;
+        };
+        QTRY_COMPARE(unseen(), QStringList());
     }
 
     // A FIFO chosen in Open… is refused at once: nothing may ever write to it.

@@ -218,11 +218,21 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     bottom->addStretch();
     bottom->addWidget(calculateButton);
     bottom->addWidget(close);
+    // All but the menu and the bottom row scroll when the screen is smaller than the
+    // window would like: those two stay in view at any size.
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addLayout(top);
+    bodyLayout->addWidget(pages_, 1);
+    bodyLayout->addWidget(buildPresetsPanel());
+    bodyLayout->addWidget(transport_);
+    auto* scroll = Named(new QScrollArea(this), "scrSetting");
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(pages_, 1);
-    layout->addWidget(buildPresetsPanel());
-    layout->addWidget(transport_);
+    layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
     buildEditMenu(layout, switchButton);
     // Ctrl+Tab and Ctrl+PgDn (back: Ctrl+Shift+Tab, Ctrl+PgUp) turn the pages from any
@@ -439,17 +449,21 @@ QWidget* SettingWindow::buildPresetsPanel() {
     auto* box = Named(new QGroupBox(tr("ﾌﾟﾘｾｯﾄ"), this), "fraPresets");
     presets_ = Named(new QListWidget(box), "lstPresets");
     presets_->setMaximumHeight(110);
+    presets_->setMinimumHeight(48);
     presets_->setAccessibleName(tr("ﾌﾟﾘｾｯﾄ"));
     auto* load = Named(new QPushButton(tr("読み込み（&D）"), box), "cmdPresetLoad");
     auto* save = Named(new QPushButton(tr("名前を付けて保存（&V）…"), box), "cmdPresetSave");
     auto* rename = Named(new QPushButton(tr("名前の変更（&N）…"), box), "cmdPresetRename");
     auto* remove = Named(new QPushButton(tr("削除（&T）"), box), "cmdPresetDelete");
-    auto* buttons = new QVBoxLayout;
+    // Two by two: the panel stays low on a small screen.
+    auto* buttons = new QGridLayout;
+    int place = 0;
     for (QPushButton* b : {load, save, rename, remove}) {
         b->setAutoDefault(false);
-        buttons->addWidget(b);
+        buttons->addWidget(b, place / 2, place % 2);
+        ++place;
     }
-    buttons->addStretch();
+    buttons->setRowStretch(2, 1);
     auto* layout = new QHBoxLayout(box);
     layout->addWidget(presets_, 1);
     layout->addLayout(buttons);

@@ -375,6 +375,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void MainWindow::fitToScreen(QWidget* window) const {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    // The window manager's frame, as this window has it, must fit as well.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    const QSize room = shown->availableGeometry().size() - frame;
+    if (!room.isValid()) return;
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(room)));
+}
+
 void MainWindow::placeOwned(QWidget* window) const {
     PlaceWindowBeside(window, this);
     ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
@@ -497,6 +507,7 @@ SettingWindow* MainWindow::openSettingWindow() {
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
         connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
         addHelpKey(settingWindow_, QStringLiteral("setting.html"));
+        fitToScreen(settingWindow_);
         placeOwned(settingWindow_);
     }
     BringToFront(settingWindow_);

@@ -76,6 +76,8 @@ private:
     void restoreSettingWindow(const settings::WindowState& state);
     // A window this one opens: beside it, under the run's always-on-top rule.
     void placeOwned(QWidget* window) const;
+    // A window no larger than the screen this one is on leaves room for.
+    void fitToScreen(QWidget* window) const;
     // F1 in `window` opens its own page of the help.
     void addHelpKey(QWidget* window, const QString& page);
     // Shows a sheet in its result window, whose notes go to the status bar.
