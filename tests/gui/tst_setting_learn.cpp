@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -23,9 +24,11 @@
 #include "gui/setting/rows_table.hpp"
 #include "gui/setting/setting_window.hpp"
 #include "gui/shell/main_window.hpp"
+#include "midi/song.hpp"
 #include "support/find_child.hpp"
 #include "support/jack_server.hpp"
 #include "support/simulated_module.hpp"
+#include "support/songs.hpp"
 #include "support/window_test.hpp"
 
 using nolv::gui::RowsTable;
@@ -210,10 +213,13 @@ private slots:
     }
 
     // Calculate and Save into song say how many parameters "Only what differs"
-    // left out, in the main window's status bar.
+    // left out, in the main window's status bar; nothing is said while it is off.
     void saysHowManyWereLeftOut() {
         start();
         setting_ = window_->openSettingWindow();
+        const QString song = dir_->filePath("song.mid");
+        QCOMPARE(nolv::test::WriteWithMido(nolv::test::kMidoFormat0, song), QString());
+        setting_->openFile(song);
         es::TypeDefaults learned;
         es::TypeParams stereoEq{};
         stereoEq[0] = 0;   // Low Freq
@@ -233,8 +239,16 @@ private slots:
         QCOMPARE(bar->currentMessage(), QString());
         nolv::test::Child<QCheckBox>(setting_, "chkChangesOnly")->click();
         nolv::test::Child<QPushButton>(setting_, "cmdCalculate")->click();
-        QCOMPARE(bar->currentMessage(),
-                 QStringLiteral("既定値と違うものだけ: ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ 2 個を省きました。"));
+        const QString note = QStringLiteral("既定値と違うものだけ: ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ 2 個を省きました。");
+        QCOMPARE(bar->currentMessage(), note);
+        bar->clearMessage();
+        QVERIFY(setting_->saveIntoSong());
+        QCOMPARE(bar->currentMessage(), note);
+        const std::vector<Message> setup = nolv::midi::ReadSongFile(song.toStdString()).setupMessages();
+        QVERIFY(std::find(setup.begin(), setup.end(), nolv::test::Hex("F0 41 10 42 12 40 03 06 4C 6B F7")) !=
+                setup.end());  // Hi Gain 76 goes in
+        QVERIFY(std::find(setup.begin(), setup.end(), nolv::test::Hex("F0 41 10 42 12 40 03 04 41 78 F7")) ==
+                setup.end());  // Low Gain 65, its default, does not
     }
 };
 
