@@ -1,8 +1,8 @@
 // "音源の既定値を読み込む" from the whole-setting window's Edit menu, against the
 // simulated module with made-up defaults on a private JACK server: the defaults
 // learned are kept in the data folder and marked at once, and the module is left
-// as it was; cancelled, the file stays as it was and the module is set back; no
-// ports, a box. And the note of how many parameters "Only what differs" left out.
+// as it was; cancelled, or with a module that stops answering, the file stays as
+// it was and the module is set back; no ports, a box. And the note of how many parameters "Only what differs" left out.
 
 #include <QAction>
 #include <QApplication>
@@ -169,9 +169,19 @@ private slots:
         QCOMPARE(module_->value({0x40, 0x03, 0x04}), std::optional<int>(60));
     }
 
-    // Cancel once a few types are learned: the file stays as it was and the module
-    // is set back.
-    void cancelLeavesTheFileAndSetsTheModuleBack() {
+    // Cancelled, or the module stopping to answer, once a few types are learned:
+    // the file stays as it was and the module is set back.
+    void stoppedLeavesTheFileAndSetsTheModuleBack_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("expected");
+        const QString kept = QStringLiteral("\n保存されている既定値はそのままです。\n音源は元どおりに戻しました。$");
+        QTest::newRow("cancelled") << true << QStringLiteral("^既定値の読み込みを取り消しました。") + kept;
+        QTest::newRow("module silent") << false
+                                       << QStringLiteral("^既定値を読み込めませんでした: the module [^\\n]+") + kept;
+    }
+    void stoppedLeavesTheFileAndSetsTheModuleBack() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, expected);
         QVERIFY(QDir().mkpath(data_.filePath("nolv-manager")));
         {
             QFile f(file());
@@ -185,9 +195,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(progress() && progress()->value() >= 3, kLearnMs);
         const QString label = progress()->labelText();
         QVERIFY2(QRegularExpression("^\\d+/64 \\d\\d ").match(label).hasMatch(), qPrintable(label));
-        QTest::mouseClick(nolv::test::Child<QPushButton>(progress(), "cmdLearnCancel"), Qt::LeftButton);
-        QCOMPARE(box(), QStringLiteral("既定値の読み込みを取り消しました。\n保存されている既定値はそのままです。\n"
-                                       "音源は元どおりに戻しました。"));
+        if (cancel)
+            QTest::mouseClick(nolv::test::Child<QPushButton>(progress(), "cmdLearnCancel"), Qt::LeftButton);
+        else
+            module_->setSilent(true);
+        const QString shown = box();
+        QVERIFY2(QRegularExpression(expected).match(shown).hasMatch(), qPrintable(shown));
+        QCOMPARE(dialogs_->shown.last().caption, QStringLiteral("音源の既定値を読み込む"));
         QVERIFY(!progress());
         QCOMPARE(nolv::test::ReadFile(file()), kOldFile);
         QTRY_COMPARE_WITH_TIMEOUT(changed(before), QString(), kPatienceMs);
