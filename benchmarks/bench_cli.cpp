@@ -6,7 +6,10 @@
 //    process that holds the same bytes in its read-only data (made by nolv-cli
 //    when it is built) and writes them with one fwrite;
 //  - "nolv-cli decode" of 1,000,000 messages of hex text on standard input to the
-//    null device, against cat of the same file;
+//    null device, against cat of the same file: copies of one message (what the
+//    decoder's memory of the messages met last serves best), and varied messages
+//    drawn from every value of every insertion parameter (each after its type's
+//    message) and from the system effects', the Ins.Sub and the parts' rows;
 //  - "nolv-cli setting TYPE 0=v 1=v …" for every insertion type with every
 //    parameter set, against /bin/true; and the same settings built and printed
 //    inside one process.
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "core/effect_setting/setting_messages.hpp"
+#include "core/messages/messages.hpp"
 #include "core/tables/insertion_params.hpp"
 #include "median.hpp"
 
@@ -118,6 +123,68 @@ std::string Scratch(const char* name) {
     return std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_cli." + std::to_string(::getpid()) + "." + name;
 }
 
+// The last cell of each line after the first (the message, in every table).
+std::vector<std::string> Messages(const std::string& path, std::vector<int>* types = nullptr) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.rfind('\t');
+        if (tab == std::string::npos) continue;
+        out.push_back(line.substr(tab + 1));
+        if (types) types->push_back(std::atoi(line.c_str()));  // "01 Stereo -EQ": the type's number
+    }
+    return out;
+}
+
+// A million messages, one a line, drawn by a fixed generator (so every run reads
+// the same text): blocks of a type message followed by fifteen messages, each of
+// them with odds 3 in 4 a value of a parameter of that type (any row of the
+// insertion table of it) and otherwise any row of the system effects', the Ins.Sub
+// and the parts' tables.
+bool WriteVaried(const std::string& cli, const std::string& insertionTable, const std::string& path,
+                 std::size_t& bytes) {
+    std::vector<int> rowTypes;
+    const std::vector<std::string> insertion = Messages(insertionTable, &rowTypes);
+    std::vector<std::vector<std::string>> byType(65);
+    for (std::size_t i = 0; i < insertion.size(); ++i)
+        if (rowTypes[i] >= 1 && rowTypes[i] <= 64)
+            byType[static_cast<std::size_t>(rowTypes[i])].push_back(insertion[i]);
+    std::vector<std::string> others;
+    for (const char* name : {"system", "sub", "part"}) {
+        const std::string file = Scratch(name);
+        if (Spawn({cli, "table", name}, {}, file).status != 0) return false;
+        for (std::string& m : Messages(file)) others.push_back(std::move(m));
+        std::remove(file.c_str());
+    }
+    for (int t = 1; t <= 64; ++t)
+        if (byType[static_cast<std::size_t>(t)].empty()) return false;
+    if (others.empty()) return false;
+    std::uint64_t state = 12345;
+    const auto draw = [&state](std::size_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;  // Knuth's MMIX generator
+        return static_cast<std::size_t>((state >> 33) % n);
+    };
+    std::ofstream out(path, std::ios::binary);
+    bytes = 0;
+    const auto put = [&](const std::string& message) {
+        out << message << '\n';
+        bytes += message.size() + 1;
+    };
+    int count = 0;
+    while (count < 1000000) {
+        const std::size_t type = 1 + draw(64);
+        put(nolv::messages::InsTypeRow(static_cast<int>(type), 0x10).message());
+        ++count;
+        for (int k = 0; k < 15 && count < 1000000; ++k, ++count) {
+            const std::vector<std::string>& pool = draw(4) != 0 ? byType[type] : others;
+            put(pool[draw(pool.size())]);
+        }
+    }
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -163,6 +230,38 @@ int main(int argc, char* argv[]) {
         "same: median %.1f ms (%.0f MB/s); ratio %.2f (target 10) over %d runs each, interleaved\n",
         mb, decodeTimes.program, mb / decodeTimes.program * 1000, decodeTimes.floor, mb / decodeTimes.floor * 1000,
         decodeTimes.program / decodeTimes.floor, runs);
+
+    // Decoding a million varied messages, as real files hold them, against cat of the same text.
+    const std::string varied = Scratch("varied.txt");
+    // Made by a child process: the rows it holds would otherwise raise this
+    // process's peak, which the processes it starts count as their own (as the
+    // files of tiny events below say), and the peaks measured would be its.
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        std::size_t written = 0;
+        ::_exit(WriteVaried(cli, table, varied, written) ? 0 : 1);
+    }
+    int makerStatus = -1;
+    if (maker < 0 || ::waitpid(maker, &makerStatus, 0) != maker || !WIFEXITED(makerStatus) ||
+        WEXITSTATUS(makerStatus) != 0) {
+        std::fprintf(stderr, "bench_cli: the varied messages could not be made\n");
+        return 1;
+    }
+    std::ifstream variedSized(varied, std::ios::binary | std::ios::ate);
+    const auto variedBytes = static_cast<long long>(variedSized.tellg());
+    const Pair variedTimes = Interleaved(runs, {cli, "decode"}, {"/bin/cat"}, varied);
+    std::remove(varied.c_str());
+    if (!variedTimes.ok) {
+        std::fprintf(stderr, "bench_cli: a run of decode of the varied messages failed\n");
+        return 1;
+    }
+    const double variedMb = static_cast<double>(variedBytes) / 1e6;
+    std::printf(
+        "nolv-cli decode < 1000000 varied messages (%.0f MB: insertion parameters after their type, system effects, "
+        "Ins.Sub, part mix) > /dev/null: median %.1f ms (%.0f MB/s); floor cat of the same: median %.1f ms (%.0f "
+        "MB/s); ratio %.2f (target 10) over %d runs each, interleaved\n",
+        variedMb, variedTimes.program, variedMb / variedTimes.program * 1000, variedTimes.floor,
+        variedMb / variedTimes.floor * 1000, variedTimes.program / variedTimes.floor, runs);
 
     // Decoding: the same peak memory for ten times the input.
     long rss[2] = {0, 0};

@@ -245,6 +245,10 @@
         <source>AssignPart</source>
         <translation>AssignPart</translation>
     </message>
+    <message>
+        <source>ﾊﾟﾗﾒｰﾀ の値</source>
+        <translation>Parameter value</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::LinkStatus</name>
@@ -294,10 +298,6 @@
     <message>
         <source>&amp;System</source>
         <translation>&amp;System</translation>
-    </message>
-    <message>
-        <source>Ins.Sub</source>
-        <translation>Ins.Sub</translation>
     </message>
     <message>
         <source>&amp;Calculate</source>
@@ -467,6 +467,10 @@
         <source>MIDI 入力元（&amp;I）…</source>
         <translation>MIDI &amp;Input…</translation>
     </message>
+    <message>
+        <source>I&amp;ns.Sub</source>
+        <translation>I&amp;ns.Sub</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::MixPage</name>
@@ -517,6 +521,10 @@
     <message>
         <source>%1 をすべて未設定に戻す</source>
         <translation>Clear All of %1</translation>
+    </message>
+    <message>
+        <source>ﾐｯｸｽ</source>
+        <translation>Mix</translation>
     </message>
 </context>
 <context>
@@ -587,32 +595,8 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
 <context>
     <name>nolv::gui::MonitorWindow</name>
     <message>
-        <source>一時停止</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>ｸﾛｯｸ と Active Sensing も表示</source>
-        <translation>Show Clock and Active Sensing too</translation>
-    </message>
-    <message>
         <source>MIDI ﾓﾆﾀｰ</source>
         <translation>MIDI Monitor</translation>
-    </message>
-    <message>
-        <source>ｸﾘｱ</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>ｺﾋﾟｰ</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>保存 (.syx)…</source>
-        <translation>Save (.syx)…</translation>
-    </message>
-    <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>保存できる ｼｽﾃﾑ･ｴｸｽｸﾙｰｼﾌﾞ ﾒｯｾｰｼﾞ がありません。</source>
@@ -665,6 +649,34 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>、取りこぼし %1 件</source>
         <translation>, %1 lost</translation>
+    </message>
+    <message>
+        <source>一時停止（&amp;P）</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>ｸﾛｯｸ と Active Sensing も表示（&amp;A）</source>
+        <translation>Show Clock and &amp;Active Sensing too</translation>
+    </message>
+    <message>
+        <source>受信したﾒｯｾｰｼﾞ</source>
+        <translation>Messages received</translation>
+    </message>
+    <message>
+        <source>ｸﾘｱ（&amp;C）</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ（&amp;Y）</source>
+        <translation>Cop&amp;y</translation>
+    </message>
+    <message>
+        <source>保存 (.syx)（&amp;S）…</source>
+        <translation>&amp;Save (.syx)…</translation>
+    </message>
+    <message>
+        <source>閉じる（&amp;O）</source>
+        <translation>Cl&amp;ose</translation>
     </message>
 </context>
 <context>
@@ -741,20 +753,20 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <translation>Effect Setup</translation>
     </message>
     <message>
-        <source>Send All</source>
-        <translation>Send All</translation>
-    </message>
-    <message>
-        <source>保存…</source>
-        <translation>Save…</translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation>Send</translation>
     </message>
     <message>
         <source>ｸﾘｯﾌﾟﾎﾞｰﾄﾞ にｺﾋﾟｰしました：</source>
         <translation>Copied to the clipboard: </translation>
+    </message>
+    <message>
+        <source>Send &amp;All</source>
+        <translation>Send &amp;All</translation>
+    </message>
+    <message>
+        <source>保存（&amp;S）…</source>
+        <translation>&amp;Save…</translation>
     </message>
 </context>
 <context>
@@ -774,6 +786,14 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>ｺﾝﾄﾛｰﾗｰ の割り当てを解除（&amp;F） (%1)</source>
         <translation>&amp;Forget Controller (%1)</translation>
+    </message>
+    <message>
+        <source>既定値に戻す（&amp;D）</source>
+        <translation>Return to &amp;Default</translation>
+    </message>
+    <message>
+        <source>未設定</source>
+        <translation>untouched</translation>
     </message>
 </context>
 <context>
@@ -838,42 +858,6 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
         <translation>EFX Send EQ Switch</translation>
     </message>
     <message>
-        <source>先頭に GS &amp;Reset</source>
-        <translation>GS &amp;Reset First</translation>
-    </message>
-    <message>
-        <source>&amp;Insertion</source>
-        <translation>&amp;Insertion</translation>
-    </message>
-    <message>
-        <source>Ins.Sub</source>
-        <translation>Ins.Sub</translation>
-    </message>
-    <message>
-        <source>Part</source>
-        <translation>Part</translation>
-    </message>
-    <message>
-        <source>Reverb</source>
-        <translation>Reverb</translation>
-    </message>
-    <message>
-        <source>Chorus</source>
-        <translation>Chorus</translation>
-    </message>
-    <message>
-        <source>Delay</source>
-        <translation>Delay</translation>
-    </message>
-    <message>
-        <source>EQ</source>
-        <translation>EQ</translation>
-    </message>
-    <message>
-        <source>開く…</source>
-        <translation>Open…</translation>
-    </message>
-    <message>
         <source>ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から</source>
         <translation>From Clipboard</translation>
     </message>
@@ -884,14 +868,6 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>&amp;Calculate</source>
         <translation>&amp;Calculate</translation>
-    </message>
-    <message>
-        <source>閉じる</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>EFX &amp;Type</source>
-        <translation>EFX &amp;Type</translation>
     </message>
     <message>
         <source>EQ ﾊﾟｰﾄ</source>
@@ -912,22 +888,6 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>ﾌﾟﾘｾｯﾄ</source>
         <translation>Presets</translation>
-    </message>
-    <message>
-        <source>読み込み</source>
-        <translation>Load</translation>
-    </message>
-    <message>
-        <source>名前を付けて保存…</source>
-        <translation>Save As…</translation>
-    </message>
-    <message>
-        <source>名前の変更…</source>
-        <translation>Rename…</translation>
-    </message>
-    <message>
-        <source>削除</source>
-        <translation>Delete</translation>
     </message>
     <message>
         <source>開く</source>
@@ -1012,14 +972,6 @@ Check the MIDI output, the MIDI input and the module’s device ID.</translation
     <message>
         <source>音源から読み込み</source>
         <translation>Read from Module</translation>
-    </message>
-    <message>
-        <source>ﾐｯｸｽ</source>
-        <translation>Mix</translation>
-    </message>
-    <message>
-        <source>曲に保存</source>
-        <translation>Save into Song</translation>
     </message>
     <message>
         <source>「%1」には保存できません。
@@ -1166,6 +1118,94 @@ To learn a controller, choose the device with the knob with “MIDI Input…” 
     <message>
         <source>%1 (既定)</source>
         <translation>%1 (default)</translation>
+    </message>
+    <message>
+        <source>先頭に &amp;GS Reset</source>
+        <translation>&amp;GS Reset First</translation>
+    </message>
+    <message>
+        <source>曲に保存（&amp;I）</source>
+        <translation>Save &amp;into Song</translation>
+    </message>
+    <message>
+        <source>&amp;1 Insertion</source>
+        <translation>&amp;1 Insertion</translation>
+    </message>
+    <message>
+        <source>&amp;2 Ins.Sub</source>
+        <translation>&amp;2 Ins.Sub</translation>
+    </message>
+    <message>
+        <source>&amp;3 Part</source>
+        <translation>&amp;3 Part</translation>
+    </message>
+    <message>
+        <source>&amp;4 ﾐｯｸｽ</source>
+        <translation>&amp;4 Mix</translation>
+    </message>
+    <message>
+        <source>&amp;5 Reverb</source>
+        <translation>&amp;5 Reverb</translation>
+    </message>
+    <message>
+        <source>&amp;6 Chorus</source>
+        <translation>&amp;6 Chorus</translation>
+    </message>
+    <message>
+        <source>&amp;7 Delay</source>
+        <translation>&amp;7 Delay</translation>
+    </message>
+    <message>
+        <source>&amp;8 EQ</source>
+        <translation>&amp;8 EQ</translation>
+    </message>
+    <message>
+        <source>開く（&amp;O）…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から（&amp;B）</source>
+        <translation>From Clip&amp;board</translation>
+    </message>
+    <message>
+        <source>音源から読み込み（&amp;U）</source>
+        <translation>Read from Mod&amp;ule</translation>
+    </message>
+    <message>
+        <source>すべて未設定（&amp;R）</source>
+        <translation>Clea&amp;r All</translation>
+    </message>
+    <message>
+        <source>閉じる（&amp;S）</source>
+        <translation>Clo&amp;se</translation>
+    </message>
+    <message>
+        <source>EFX T&amp;ype</source>
+        <translation>EFX T&amp;ype</translation>
+    </message>
+    <message>
+        <source>ｶﾃｺﾞﾘ</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>ｲﾝｻｰｼｮﾝ のﾊﾟﾗﾒｰﾀ</source>
+        <translation>Insertion parameters</translation>
+    </message>
+    <message>
+        <source>読み込み（&amp;D）</source>
+        <translation>Loa&amp;d</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存（&amp;V）…</source>
+        <translation>Sa&amp;ve As…</translation>
+    </message>
+    <message>
+        <source>名前の変更（&amp;N）…</source>
+        <translation>Re&amp;name…</translation>
+    </message>
+    <message>
+        <source>削除（&amp;T）</source>
+        <translation>Dele&amp;te</translation>
     </message>
     <message>
         <source>ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。既定値は 編集 ﾒﾆｭｰ の「音源の既定値を読み込む…」(または nolv-cli defaults learn) で音源から読み込みます。</source>
@@ -1374,6 +1414,10 @@ The settings file is larger than 1 MiB, so nothing was changed.</translation>
         <source>OFF</source>
         <translation>OFF</translation>
     </message>
+    <message>
+        <source>EFX Send Level</source>
+        <translation>EFX Send Level</translation>
+    </message>
 </context>
 <context>
     <name>nolv::gui::SystemTab</name>
@@ -1384,6 +1428,10 @@ The settings file is larger than 1 MiB, so nothing was changed.</translation>
     <message>
         <source>EQ：On/Off</source>
         <translation>EQ: On/Off</translation>
+    </message>
+    <message>
+        <source>ﾊﾟﾗﾒｰﾀ の値</source>
+        <translation>Parameter value</translation>
     </message>
 </context>
 <context>

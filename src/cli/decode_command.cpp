@@ -4,11 +4,13 @@
 // merged by time), but none of its events is kept.
 
 #include <array>
+#include <cstring>
 
 #include "cli/choose.hpp"
 #include "cli/commands.hpp"
 #include "cli/delivery.hpp"
 #include "cli/files.hpp"
+#include "cli/text.hpp"
 #include "core/decode/decode.hpp"
 #include "core/effect_setting/fields.hpp"
 #include "core/effect_setting/mix_controllers.hpp"
@@ -220,20 +222,65 @@ Outcome RunDecode(const Invocation& inv) {
     decode::StreamDecoder decoder(
         content == Content::Text ? decode::StreamDecoder::Form::Text : decode::StreamDecoder::Form::Bytes, type, onRow,
         onFinding);
-    // A message met again is not named again, and its line is made once.
-    std::vector<std::pair<std::uint64_t, std::string>> made;
+    // A message whose name was made before is not named again, and its texts are
+    // made plain once: the line is put together from them and the message's bytes,
+    // as AppendLine makes it. The whole line first made for a name is kept, after
+    // the sizes of its parts (so that one look finds both): a message met again
+    // with the same bytes (the same device ID) takes it whole.
+    struct Sizes {
+        std::uint16_t head;  // "description TAB"
+        std::uint16_t hex;   // the message as shown
+        std::uint16_t tail;  // "[TAB value text] NL"
+    };
+    std::vector<std::uint32_t> made;  // by the decoder's name number: where its sizes and line are kept
+    std::string madeTexts;
+    std::string hex;
     if (!keep && !delivery.json) {
-        made.resize(decode::Decoder::kMemorySlots);
-        decoder.OnSharedRows([&](const decode::Decoder::Shared& shared, int) {
-            const decode::DecodedRow& d = *shared.row;
+        decoder.OnSharedRows([&](const decode::Decoder::Shared& d, int) {
             allValid = allValid && d.valid;
-            auto& [stamp, line] = made[shared.slot];
-            if (stamp != shared.stamp) {
-                line.clear();
-                AppendLine(line, d.description, d.bytes, d.valueText);
-                stamp = shared.stamp;
+            std::string& line = out.buffer();
+            std::string_view shown = d.shown;
+            if (d.name != decode::Decoder::kNoName && shown.empty() && d.bytes.size() <= decode::kShownBytes) {
+                hex.clear();
+                decode::AppendShownMessage(hex, d.bytes);
+                shown = hex;
             }
-            out.buffer() += line;
+            if (d.name == decode::Decoder::kNoName || shown.empty()) {
+                AppendLine(line, d.description, d.bytes, d.valueText);
+                ++rows;
+                out.Spill();
+                return;
+            }
+            if (d.fresh) {  // names are numbered in the order they are made: this one is made.size()
+                const std::size_t at = madeTexts.size();
+                madeTexts.append(sizeof(Sizes), '\0');
+                text::AppendPlainInPlace(madeTexts, d.description);
+                madeTexts += '\t';
+                const std::size_t hexAt = madeTexts.size();
+                madeTexts += shown;
+                const std::size_t tailAt = madeTexts.size();
+                if (!d.valueText.empty()) {
+                    madeTexts += '\t';
+                    text::AppendPlainInPlace(madeTexts, d.valueText);
+                }
+                madeTexts += '\n';
+                const Sizes sizes{static_cast<std::uint16_t>(hexAt - at - sizeof(Sizes)),
+                                  static_cast<std::uint16_t>(tailAt - hexAt),
+                                  static_cast<std::uint16_t>(madeTexts.size() - tailAt)};
+                std::memcpy(madeTexts.data() + at, &sizes, sizeof(Sizes));
+                made.push_back(static_cast<std::uint32_t>(at));
+            }
+            const char* at = madeTexts.data() + made[d.name];
+            Sizes sizes;
+            std::memcpy(&sizes, at, sizeof(Sizes));
+            const std::string_view kept(at + sizeof(Sizes), std::size_t{sizes.head} + sizes.hex + sizes.tail);
+            if (kept.substr(sizes.head, sizes.hex) == shown) {
+                line += kept;
+            } else {
+                line += kept.substr(0, sizes.head);
+                line += shown;
+                line += kept.substr(std::size_t{sizes.head} + sizes.hex);
+            }
             ++rows;
             out.Spill();
         });

@@ -1,5 +1,6 @@
 #include "cli/text.hpp"
 
+#include <array>
 #include <climits>
 
 #include "cli/qt_part.hpp"
@@ -130,6 +131,49 @@ std::string Trimmed(std::string_view s) {
         return std::string(s.substr(start, end - start));
     }
     return Encode(Trimmed(Decode(s)));
+}
+
+void AppendPlainInPlace(std::string& out, std::string_view utf8) {
+    // What stops the copy: a blank (0x20, tab) or the first byte of U+3000 or U+FF1A.
+    static constexpr auto kStop = [] {
+        std::array<bool, 256> t{};
+        t[' '] = t['\t'] = t[0xE3] = t[0xEF] = true;
+        return t;
+    }();
+    const auto stops = [](char c) { return kStop[static_cast<unsigned char>(c)]; };
+    // The text never grows: a run of blanks gives at most one, "：" (3 bytes) one.
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    char* const first = out.data() + start;
+    char* to = first;
+    const char* at = utf8.data();
+    const char* const end = at + utf8.size();
+    bool blank = false;  // a blank waits to be written before the next character
+    while (at < end) {
+        const char c = *at;
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            ++at;
+            continue;
+        }
+        if (c == '\xE3' && end - at >= 3 && at[1] == '\x80' && at[2] == '\x80') {  // U+3000
+            blank = true;
+            at += 3;
+            continue;
+        }
+        if (c == '\xEF' && end - at >= 3 && at[1] == '\xBC' && at[2] == '\x9A') {  // U+FF1A, no blank before it
+            blank = false;
+            *to++ = ':';
+            at += 3;
+            continue;
+        }
+        if (blank && to != first) *to++ = ' ';
+        blank = false;
+        // This character and those up to the next stop go as they are.
+        do *to++ = *at++;
+        while (at < end && !stops(*at));
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 bool ToLongLong(std::string_view text, long long& out, int base) {

@@ -26,6 +26,10 @@ bool IsDash(char32_t c);  // a dash punctuation character
 std::string Trimmed(std::string_view utf8);
 std::u32string Trimmed(std::u32string_view text);
 
+// What AppendPlain (cli/common.hpp) appends, made in one pass over the bytes and
+// written in place: decode prints millions of such texts.
+void AppendPlainInPlace(std::string& out, std::string_view utf8);
+
 // A whole number in the C locale, after blanks at either end: an optional sign and
 // digits, nothing else; nothing when it is none or out of range.
 bool ToLongLong(std::string_view text, long long& out, int base = 10);

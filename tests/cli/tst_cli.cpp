@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 
 #include "cli/cli.hpp"
+#include "cli/common.hpp"
+#include "cli/text.hpp"
 #include "support/cli_run.hpp"
 #include "support/mido.hpp"
 
@@ -54,6 +56,44 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
+    // The windows' texts as printed: AppendPlain and the one-pass version decode
+    // uses give the same, after what the line holds already.
+    void plainTexts_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("plain") << QByteArray("Reverb: Room1") << QByteArray("Reverb: Room1");
+        QTest::newRow("blank first") << QByteArray(" Low Freq") << QByteArray("Low Freq");
+        QTest::newRow("blanks inside") << QByteArray("EFX Parameter:  Pan Dev, value=5")
+                                       << QByteArray("EFX Parameter: Pan Dev, value=5");
+        QTest::newRow("tabs and blanks at the end") << QByteArray("a\t \tb \t") << QByteArray("a b");
+        QTest::newRow("wide colon") << QByteArray(
+                                           "Part\xEF\xBC\x9A"
+                                           "1 ON")
+                                    << QByteArray("Part:1 ON");
+        QTest::newRow("blanks before a wide colon")
+            << QByteArray("Reverb \xEF\xBC\x9A Time") << QByteArray("Reverb: Time");
+        QTest::newRow("ideographic blank") << QByteArray(
+                                                  "\xE3\x80\x80"
+                                                  "a\xE3\x80\x80\xE3\x80\x80"
+                                                  "b")
+                                           << QByteArray("a b");
+        QTest::newRow("cut short") << QByteArray("a \xEF\xBC") << QByteArray("a \xEF\xBC");
+        QTest::newRow("other three bytes") << QByteArray("\xE3\x81\x82 x") << QByteArray("\xE3\x81\x82 x");
+        QTest::newRow("only blanks") << QByteArray("  \t ") << QByteArray("");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    }
+    void plainTexts() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, plain);
+        const std::string_view in(text.constData(), static_cast<std::size_t>(text.size()));
+        std::string line = "x\t";
+        nolv::cli::AppendPlain(line, in);
+        QCOMPARE(QByteArray::fromStdString(line), "x\t" + plain);
+        line = "x\t";
+        nolv::cli::text::AppendPlainInPlace(line, in);
+        QCOMPARE(QByteArray::fromStdString(line), "x\t" + plain);
+    }
+
     void messages_data() {
         PrintsColumns();
         const auto row = PrintsRow;

@@ -104,15 +104,22 @@ private slots:
     }
 
     void repeatedMessagesAreNamedForTheTypeInForce() {
-        // A message met again is taken from the decoder's memory, but only with the
-        // same type in force; lines written plainly and otherwise keep their numbers.
+        // A name made once is taken from the decoder's names again, only for the same
+        // row and value (a parameter's row is the type in force's), whatever the
+        // device ID; an invalid message has none. Lines written plainly and
+        // otherwise keep their numbers.
         std::string got;
         std::string findings;
         nolv::decode::StreamDecoder decoder(
             nolv::decode::StreamDecoder::Form::Text, 16, [](nolv::decode::DecodedRow&&) {},
             [&](nolv::decode::Finding&& f) { findings += nolv::decode::FindingText(f) + '\n'; });
         decoder.OnSharedRows([&](const nolv::decode::Decoder::Shared& shared, int line) {
-            got += std::to_string(line) + " " + shared.row->description + " " + shared.row->valueText + '\n';
+            const bool named = shared.name != nolv::decode::Decoder::kNoName;
+            const std::string texts = named && !shared.fresh
+                                          ? "again"
+                                          : std::string(shared.description) + " " + std::string(shared.valueText);
+            got += std::to_string(line) + " " + (named ? std::to_string(shared.name) : "-") + " " + texts + " " +
+                   nolv::gs::HexText(shared.bytes) + (shared.valid ? "" : " (invalid)") + '\n';
         });
         decoder.Feed(
             "F0 41 10 42 12 40 03 08 05 30 F7\n"
@@ -121,14 +128,17 @@ private slots:
             "F0 41 10 42 12 40 03 08 05 30 F7\n"
             "F0 41 10 42 12 40 03 00 01 40 7C F7\n"
             "  F0 41 10 42 12 40 03 08 05 30 F7\n"
-            "F0 41 10 42 12 40 03 08 05 30 F7\n");
+            "F0 41 10 42 12 40 03 08 05 31 F7\n"
+            "F0 41 11 42 12 40 03 08 05 30 F7\n");
         decoder.Finish();
-        QCOMPARE(q(got), QStringLiteral("1 EFX Parameter:  Pan Dev, value=5 5/20\n"
-                                        "2 EFX Type: 17 Tremolo Chorus \n"
-                                        "4 EFX Parameter:  Trem Sep, value=5 5/127\n"
-                                        "5 EFX Type: 16 HexaChorus \n"
-                                        "6 EFX Parameter:  Pan Dev, value=5 5/20\n"
-                                        "7 EFX Parameter:  Pan Dev, value=5 5/20\n"));
+        QCOMPARE(q(got),
+                 QStringLiteral("1 0 EFX Parameter:  Pan Dev, value=5 5/20 F0 41 10 42 12 40 03 08 05 30 F7\n"
+                                "2 1 EFX Type: 17 Tremolo Chorus  F0 41 10 42 12 40 03 00 01 41 7B F7\n"
+                                "4 2 EFX Parameter:  Trem Sep, value=5 5/127 F0 41 10 42 12 40 03 08 05 30 F7\n"
+                                "5 3 EFX Type: 16 HexaChorus  F0 41 10 42 12 40 03 00 01 40 7C F7\n"
+                                "6 0 again F0 41 10 42 12 40 03 08 05 30 F7\n"
+                                "7 - invalid: checksum 31, expected 30  F0 41 10 42 12 40 03 08 05 31 F7 (invalid)\n"
+                                "8 0 again F0 41 11 42 12 40 03 08 05 30 F7\n"));
         QCOMPARE(q(findings), QStringLiteral("line 3: not a message: \"hello\"\n"));
     }
 

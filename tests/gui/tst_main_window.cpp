@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("&Insertion"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("&System"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Ins.Sub"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("I&ns.Sub"));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(find<QPushButton>("cmbCalculate")->text(), QStringLiteral("&Calculate"));
         QCOMPARE(find<QPushButton>("cmbClose")->text(), QStringLiteral("E&xit"));

@@ -201,8 +201,8 @@ void TstMidiSend::sendButtonsWaitForAPort() {
         QVERIFY2(!button(result, name)->isEnabled(), name);
     }
     QCOMPARE(button(result, "cmdSend0")->text(), QString("Send"));
-    QCOMPARE(button(result, "cmdSendAll")->text(), QString("Send All"));
-    QCOMPARE(button(result, "cmdSave")->text(), QString("保存…"));
+    QCOMPARE(button(result, "cmdSendAll")->text(), QString("Send &All"));
+    QCOMPARE(button(result, "cmdSave")->text(), QString("保存（&S）…"));
     QVERIFY(button(result, "cmdSave")->isEnabled());
     // Choosing the port while the window is open enables its Send buttons.
     QCOMPARE(chooseInMenu("nolv-test:in"), QString());

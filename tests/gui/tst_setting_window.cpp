@@ -180,7 +180,7 @@ private slots:
         auto* pages = find<QTabWidget>("tabSetting");
         QApplication::setActiveWindow(setting_);
         pages->setCurrentWidget(find<QTableWidget>("tblMix"));
-        QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("ﾐｯｸｽ"));
+        QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("&4 ﾐｯｸｽ"));
         auto* level = find<QSpinBox>("spnLevelA10");
         QCOMPARE(level->text(), QStringLiteral("—"));
         level->setFocus();
@@ -337,11 +337,11 @@ private slots:
         QVERIFY(!nolv::gui::SaveSheetMessages(setting_, *dialogs_, sheet, {}));
         QCOMPARE(dialogs_->saveFolders, (QStringList{QString(), dir_->filePath("out")}));
 
-        setting_->resize(620, 540);
+        setting_->resize(660, 540);
         setting_->move(40, 30);
         window_->close();
         const QByteArray ini = readIni();
-        QVERIFY2(ini.contains("SetupLeft=40\r\nSetupTop=30\r\nSetupWidth=620\r\nSetupHeight=540\r\nSetupOpen=1"),
+        QVERIFY2(ini.contains("SetupLeft=40\r\nSetupTop=30\r\nSetupWidth=660\r\nSetupHeight=540\r\nSetupOpen=1"),
                  ini.constData());
         QVERIFY(ini.contains("[Folders]\r\nOpen=" + QFile::encodeName(dir_->filePath("songs"))));
         setting_ = nullptr;
@@ -350,7 +350,7 @@ private slots:
         setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
         QVERIFY(setting_ && setting_->isVisible());
         QCOMPARE(setting_->pos(), QPoint(40, 30));
-        QCOMPARE(setting_->size(), QSize(620, 540));
+        QCOMPARE(setting_->size(), QSize(660, 540));
         // Closed at the end: not opened at the next start.
         setting_->close();
         window_->close();

@@ -16,9 +16,14 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "gui/setting/setting_window.hpp"
 #include "gui/shell/application.hpp"
+#include "gui/shell/main_window.hpp"
 #include "gui/shell/single_instance.hpp"
+#include "support/config_home.hpp"
+#include "support/fake_ports.hpp"
 #include "support/fakes.hpp"
+#include "support/songs.hpp"
 
 using nolv::gui::SingleInstance;
 
@@ -43,10 +48,10 @@ class TestSingleInstance : public QObject {
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         return env;
     }
-    void startCopy(QProcess& p, const QProcessEnvironment& env) {
+    void startCopy(QProcess& p, const QProcessEnvironment& env, const QStringList& files = {}) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work_.path());
-        p.start(QStringLiteral(NOLV_MANAGER_EXE), {});
+        p.start(QStringLiteral(NOLV_MANAGER_EXE), files);
         QVERIFY(p.waitForStarted());
     }
     void startCopy(QProcess& p) { startCopy(p, environment(runtime_.path())); }
@@ -66,9 +71,9 @@ class TestSingleInstance : public QObject {
         }
     }
     // A second copy against a running first one: ends at once, quietly, with status 0.
-    void secondCopyEnds(const QProcessEnvironment& env) {
+    void secondCopyEnds(const QProcessEnvironment& env, const QStringList& files = {}) {
         QProcess second;
-        startCopy(second, env);
+        startCopy(second, env, files);
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -125,6 +130,83 @@ private slots:
         QVERIFY(third.answered(std::chrono::milliseconds(5000)));
     }
 
+    // A later start hands on the files it was given, whatever their names hold; one
+    // without files asks only to show the window.
+    void filesHandedOn() {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        SingleInstance second(folder.path());
+        SingleInstance third(folder.path());
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::First);
+        QCOMPARE(second.acquire(), SingleInstance::Outcome::AlreadyRunning);
+        QSignalSpy raised(&first, &SingleInstance::activationRequested);
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        const QStringList files{QStringLiteral("/home/u/曲 1.mid"), QStringLiteral("/tmp/a\nb end.syx"),
+                                QStringLiteral("/tmp/show")};
+        QVERIFY(second.notifyRunning(files));
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(raised.count(), 1);
+        QCOMPARE(opened[0][0].toStringList(), files);
+        QVERIFY(second.answered(std::chrono::milliseconds(5000)));
+        QVERIFY(third.notifyRunning());
+        QTRY_COMPARE(raised.count(), 2);
+        QVERIFY(third.answered(std::chrono::milliseconds(5000)));
+        QCOMPARE(opened.count(), 1);
+    }
+
+    // The files of a command line, whole paths, the program's name and options left out.
+    void commandLineFiles_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("none") << QStringList{"nolv-manager"} << QStringList{};
+        QTest::newRow("whole") << QStringList{"nolv-manager", "/music/a.mid", "/music/b c.syx"}
+                               << QStringList{"/music/a.mid", "/music/b c.syx"};
+        QTest::newRow("relative") << QStringList{"nolv-manager", "songs/a.mid"} << QStringList{"@/songs/a.mid"};
+        QTest::newRow("after --") << QStringList{"nolv-manager", "--", "-x.syx"} << QStringList{"@/-x.syx"};
+    }
+    void commandLineFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        const QString here = QDir::currentPath();
+        files.replaceInStrings(QStringLiteral("@"), here);
+        QCOMPARE(nolv::gui::CommandLineFiles(arguments), files);
+    }
+
+    // Files handed on by a later start open into Effect Setup, one after the other:
+    // a setup (.syx), then a song (.mid) that becomes the window's song.
+    void filesOpenIntoEffectSetup() {
+        nolv::test::ScratchConfigHome home;
+        nolv::test::FakePorts ports;
+        nolv::test::FakeDialogs dialogs;
+        QTemporaryDir folder;
+        const QString syx = QDir(folder.path()).filePath(QStringLiteral("hall.syx"));
+        const QString mid = QDir(folder.path()).filePath(QStringLiteral("song.mid"));
+        using namespace nolv::test;
+        QVERIFY(WriteBytes(syx, Hex("F0 41 10 42 12 40 01 30 04 0B F7")));
+        QVERIFY(WriteBytes(mid, Concat({Header(0, 1, 96), Chunk("MTrk", Hex("00 F0 0A 41 10 42 12 40 01 30 02 0D F7 "
+                                                                            "60 90 3C 64 60 80 3C 00 00 FF 2F 00"))})));
+        SingleInstance first(folder.path());
+        SingleInstance second(folder.path());
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::First);
+        QCOMPARE(second.acquire(), SingleInstance::Outcome::AlreadyRunning);
+        nolv::gui::MainWindow window(dialogs);
+        connect(&first, &SingleInstance::openRequested, &window, &nolv::gui::MainWindow::openFiles);
+        window.startUp();
+
+        QVERIFY(second.notifyRunning({syx}));
+        nolv::gui::SettingWindow* setup = nullptr;
+        QTRY_VERIFY((setup = window.findChild<nolv::gui::SettingWindow*>()) != nullptr);
+        QCOMPARE(setup->setting().macro(nolv::tables::EffectType::Reverb), std::optional<int>(4));
+        QCOMPARE(setup->windowTitle(), QStringLiteral("ｴﾌｪｸﾄ 設定"));
+
+        SingleInstance third(folder.path());
+        QVERIFY(third.notifyRunning({mid}));
+        QTRY_COMPARE(setup->windowTitle(), QStringLiteral("song.mid - ｴﾌｪｸﾄ 設定"));
+        QCOMPARE(setup->setting().macro(nolv::tables::EffectType::Reverb), std::optional<int>(2));
+        QCOMPARE(window.findChildren<nolv::gui::SettingWindow*>().size(), 1);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     void lockAndSocketArePrivate() {
         QTemporaryDir folder;
         SingleInstance first(folder.path());
@@ -172,6 +254,18 @@ private slots:
         QVERIFY(waitForHolder(third.processId()));
         QCOMPARE(third.state(), QProcess::Running);
         stop(third);
+    }
+
+    // A later start with files ends as quietly, the first copy answering before it
+    // opens them (a file it cannot read brings up a box there, not a wait here).
+    void secondCopyWithFilesEnds() {
+        QProcess first;
+        startCopy(first);
+        QVERIFY(waitForHolder(first.processId()));
+        QTRY_VERIFY(QFileInfo::exists(SingleInstance(runtime_.path()).serverPath()));
+        secondCopyEnds(environment(runtime_.path()), {QStringLiteral("missing.syx")});
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
     }
 
     // A real first copy that cannot answer: stopped (Ctrl+Z), or its socket taken by

@@ -5,6 +5,7 @@
 // of the type in force). Text is searched for messages wherever they stand in it:
 // whatever is not a message is reported with its line, never taken for one.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,17 @@ struct DecodedRow {
     std::string message() const { return gs::HexText(bytes); }
 };
 
+// The names a Decoder has made (see Decoder::DecodeShared), numbered in the order
+// they were made, found by the row and value they name.
+struct NameTable {
+    std::vector<std::uint32_t> index;  // by row * 128 + value: 0 none, else 1 + the name's number
+    std::size_t count = 0;             // names made
+    // The row a one-byte data set names, by its address (40 or 50, mid, low), as
+    // naming found it (-1: not yet); the insertion parameters' rows, which depend on
+    // the type in force, and the type messages' are not kept here.
+    std::vector<std::int16_t> rowOfAddress;
+};
+
 // Decodes messages one by one, in order. An insertion parameter is named for the
 // type in force: the one given at the start, until a type message sets another.
 class Decoder {
@@ -37,29 +49,43 @@ public:
     DecodedRow Decode(gs::ByteView message);
     std::optional<int> type() const { return type_; }
 
-    // The same, from a small memory of the messages decoded last: a message seen
-    // again with the same type in force is not named again. The row lives until the
-    // next call; its slot and stamp let a caller keep what it made of it (a line)
-    // and know it again: the same slot and stamp are the same row.
+    // The same, from the names made before: a message whose name (the row and value
+    // it names, whatever its device ID) was made once is not named again. What it
+    // gives lives until the next call; there are no fields (lines do without
+    // them). `name` numbers its description and value text, in the order they were
+    // first made (0, 1, 2 …): the same number, the same texts, which are given only
+    // the first time (`fresh`), so that a caller keeps what it makes of them; a
+    // name met again gives its number alone. kNoName: a row made anew every time
+    // (an invalid message, an address that is no effect setting), with its texts.
+    // The names kept are bounded by the tables (every value of every row), not by
+    // the input.
     struct Shared {
-        const DecodedRow* row;
-        std::size_t slot;
-        std::uint64_t stamp;
+        gs::ByteView bytes;  // the message as read
+        std::string_view description;
+        std::string_view valueText;
+        bool valid;
+        std::size_t name;
+        bool fresh;  // the name was made just now: its texts are given
+        // The message as AppendShownMessage writes it, where the input held it so
+        // (a StreamDecoder's line of it in capitals); empty otherwise.
+        std::string_view shown = {};
     };
+    static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
     Shared DecodeShared(gs::ByteView message);
-    static constexpr std::size_t kMemorySlots = 512;
 
 private:
-    struct Remembered {
-        Bytes bytes;
-        std::optional<int> typeBefore;
-        std::optional<int> typeAfter;
-        DecodedRow row;
-        std::uint64_t stamp = 0;  // 0: empty
-    };
+    // The name of a valid data set whose name was made before, by direct lookups
+    // alone; kNoName for any other message. A type message sets the type in force,
+    // as naming it does.
+    std::size_t KnownName(gs::ByteView message);
+    // Decodes into `out`, using its memory again; `fields`: with its `setting`;
+    // `names`: see DecodeShared.
+    void DecodeInto(gs::ByteView message, DecodedRow& out, bool fields, NameTable* names, std::size_t& name);
+
     std::optional<int> type_;
-    std::vector<Remembered> memory_;  // made on first use
-    std::uint64_t stamps_ = 0;
+    Checked checked_;    // the message being named (its memory used again)
+    DecodedRow shared_;  // the last row DecodeShared made
+    NameTable names_;
 };
 
 std::vector<DecodedRow> DecodeMessages(std::span<const Bytes> messages, std::optional<int> type = std::nullopt);
@@ -110,7 +136,7 @@ private:
     void EndLine();
     void Byte(std::uint8_t b, int line);
     void Foreign();
-    void HandOn(gs::ByteView piece);
+    void HandOn(gs::ByteView piece, std::string_view shown = {});
     bool AtLineStart() const;
     bool PlainLine(std::string_view line);
 
@@ -120,8 +146,8 @@ private:
     FindingSink onFinding_;
     SharedRowSink onShared_;
     MessageSplitter splitter_;
-    Bytes plain_;        // the bytes of a plain line (see PlainLine)
-    int pieceLine_ = 0;  // the line the piece being gathered started on
+    std::array<std::uint8_t, 4096> plain_{};  // the bytes of a plain line (see PlainLine)
+    int pieceLine_ = 0;                       // the line the piece being gathered started on
 
     // Text only: where the scan stands, the word being read and what the line held.
     int line_ = 1;

@@ -1,6 +1,7 @@
 #include "core/decode/sysex_check.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nolv::decode {
 
@@ -38,10 +39,46 @@ bool Checked::isGsReset() const { return kind == Kind::GsDataSet && ok() && IsRe
 
 Checked CheckMessage(ByteView bytes) {
     Checked c;
-    c.bytes.assign(bytes.begin(), bytes.end());
+    CheckMessage(bytes, c);
+    return c;
+}
+
+namespace {
+
+// `from` into `to`, whose memory is used again.
+void CopyInto(Bytes& to, ByteView from) {
+    to.resize(from.size());
+    if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
+}
+
+}  // namespace
+
+void CheckMessage(ByteView bytes, Checked& c) {
+    CopyInto(c.bytes, bytes);
+    c.faults.clear();
+    // Nearly every message read is a data set in order: it is taken in one pass.
+    // Anything else (or a fault) goes through every check below.
+    const std::size_t n = bytes.size();
+    if (n >= kDataOffset + 3 && bytes[0] == kSysexStart && bytes[1] == kRoland && IsValidDeviceId(bytes[2]) &&
+        bytes[3] == kGsModel && bytes[4] == kDataSet1 && bytes[n - 1] == kSysexEnd) {
+        unsigned all = 0;
+        for (std::size_t i = 5; i + 1 < n; ++i) all |= bytes[i];
+        const Address address{bytes[5], bytes[6], bytes[7]};
+        if ((all & 0x80) == 0 && bytes[n - 2] == Checksum(address, bytes.subspan(kDataOffset, n - 2 - kDataOffset))) {
+            c.kind = Kind::GsDataSet;
+            c.deviceId = bytes[2];
+            c.address = address;
+            CopyInto(c.data, bytes.subspan(kDataOffset, n - 2 - kDataOffset));
+            return;
+        }
+    }
+    c.kind = Kind::Other;
+    c.deviceId = -1;
+    c.address = {};
+    c.data.clear();
     if (std::equal(bytes.begin(), bytes.end(), kGmSystemOn.begin(), kGmSystemOn.end())) {
         c.kind = Kind::GmSystemOn;
-        return c;
+        return;
     }
     const bool opens = !bytes.empty() && bytes.front() == kSysexStart;
     const bool closes = bytes.size() >= 2 && bytes.back() == kSysexEnd;
@@ -54,19 +91,19 @@ Checked CheckMessage(ByteView bytes) {
                                ", not a data byte 00-7F");
             break;
         }
-    if (!opens) return c;  // without F0 nothing after it has a known place
+    if (!opens) return;  // without F0 nothing after it has a known place
 
     const auto at = [&](std::size_t i) { return i < innerEnd ? bytes[i] : -1; };
     if (at(1) < 0) {
         c.faults.push_back("no manufacturer ID");
-        return c;
+        return;
     }
     if (at(1) != kRoland) {
         if (at(1) == kUniversalNonRealTime)
             c.faults.push_back("universal message other than GM System On (F0 7E 7F 09 01 F7)");
         else
             c.faults.push_back("manufacturer " + HexByte(at(1)) + ", expected 41 (Roland)");
-        return c;
+        return;
     }
     if (at(2) >= 0) c.deviceId = at(2);
     if (at(2) < 0 || !IsValidDeviceId(at(2)))
@@ -82,7 +119,7 @@ Checked CheckMessage(ByteView bytes) {
     if (innerEnd < kDataOffset + 2) {
         c.faults.push_back("too short for a data set: " + std::to_string(bytes.size()) +
                            " bytes, at least 11 needed (3 address bytes, data, checksum)");
-        return c;
+        return;
     }
     c.address = {bytes[5], bytes[6], bytes[7]};
     c.data.assign(bytes.begin() + kDataOffset, bytes.begin() + static_cast<std::ptrdiff_t>(innerEnd) - 1);
@@ -90,7 +127,6 @@ Checked CheckMessage(ByteView bytes) {
     const int given = bytes[innerEnd - 1];
     if (given != expected) c.faults.push_back("checksum " + HexByte(given) + ", expected " + HexByte(expected));
     if (at(3) == kGsModel && (at(4) == kDataSet1 || at(4) == kRequestData1)) c.kind = Kind::GsDataSet;
-    return c;
 }
 
 }  // namespace nolv::decode

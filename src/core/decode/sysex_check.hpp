@@ -61,5 +61,7 @@ struct Checked {
 };
 
 Checked CheckMessage(gs::ByteView bytes);
+// The same into `into`, whose memory is used again (a decoder checks millions).
+void CheckMessage(gs::ByteView bytes, Checked& into);
 
 }  // namespace nolv::decode

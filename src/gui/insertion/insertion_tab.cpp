@@ -63,6 +63,8 @@ InsertionTab::InsertionTab(QWidget* parent)
     efxLabel->setBuddy(typeList_);
     auto* paramLabel = Named(new QLabel(tr("&Parameter："), this), "lblInsPara");
     paramLabel->setBuddy(paramList_);
+    valueBar_->setAccessibleName(tr("ﾊﾟﾗﾒｰﾀ の値"));
+    partSlider_->setAccessibleName(tr("AssignPart"));
     paramList_->setMaxVisibleItems(20);
     typeList_->setMaxVisibleItems(13);
     categoryList_->setMaxVisibleItems(11);

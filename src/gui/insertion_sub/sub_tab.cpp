@@ -36,7 +36,9 @@ SubTab::SubTab(QWidget* parent) : QWidget(parent) {
     auto* sendLevelCaption = Named(new QLabel(tr("EFX Send Level to"), this), "Label3");
     sendTargetList_ = Named(new QComboBox(this), "cboEFXSendLev");
     for (std::string_view target : tables::kSendTargets) sendTargetList_->addItem(ToQString(target));
+    sendLevelCaption->setBuddy(sendTargetList_);
     sendLevelBar_ = ValueBar("scrSendLev", this);
+    sendLevelBar_->setAccessibleName(tr("EFX Send Level"));
     sendLevelText_ = Named(new QLabel(this), "lblSendLev");
     sendLevelText_->setTextFormat(Qt::PlainText);
     sendLevelText_->setMinimumWidth(sendLevelText_->fontMetrics().horizontalAdvance(QStringLiteral("127/127")) + 8);
@@ -55,8 +57,10 @@ SubTab::SubTab(QWidget* parent) : QWidget(parent) {
     // entries, which would cost the window's start a noticeable part of its time.
     sourceList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sourceList_->setMinimumContentsLength(17);
+    sourceCaption->setBuddy(sourceList_);
     auto* depthCaption = Named(new QLabel(tr("DEPTH"), controlFrame), "Label7");
     depthBar_ = ValueBar("scrDepth", controlFrame);
+    depthCaption->setBuddy(depthBar_);
     depthText_ = Named(new QLabel(controlFrame), "lblDepth");
     depthText_->setTextFormat(Qt::PlainText);
     depthText_->setMinimumWidth(depthText_->fontMetrics().horizontalAdvance(QStringLiteral("-100 %/±100 %")) + 8);

@@ -45,23 +45,24 @@ MonitorWindow::MonitorWindow(QWidget* owner, MidiLink& link, Dialogs& dialogs)
       link_(link),
       dialogs_(dialogs),
       view_(Named(new QPlainTextEdit(this), "txtMonitor")),
-      pause_(Named(new QPushButton(tr("一時停止"), this), "cmdPause")),
-      heartbeat_(Named(new QCheckBox(tr("ｸﾛｯｸ と Active Sensing も表示"), this), "chkHeartbeat")),
+      pause_(Named(new QPushButton(tr("一時停止（&P）"), this), "cmdPause")),
+      heartbeat_(Named(new QCheckBox(tr("ｸﾛｯｸ と Active Sensing も表示（&A）"), this), "chkHeartbeat")),
       status_(Named(new QLabel(this), "lblMonitorStatus")) {
     setObjectName(QStringLiteral("frmMonitor"));
     setWindowTitle(tr("MIDI ﾓﾆﾀｰ"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     view_->setReadOnly(true);
+    view_->setAccessibleName(tr("受信したﾒｯｾｰｼﾞ"));
     view_->setUndoRedoEnabled(false);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setMaximumBlockCount(maxLines_);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     pause_->setCheckable(true);
-    auto* clearButton = Named(new QPushButton(tr("ｸﾘｱ"), this), "cmdClear");
-    auto* copyButton = Named(new QPushButton(tr("ｺﾋﾟｰ"), this), "cmdCopy");
-    auto* saveButton = Named(new QPushButton(tr("保存 (.syx)…"), this), "cmdSaveSyx");
-    auto* closeButton = Named(new QPushButton(tr("閉じる"), this), "cmdClose");
+    auto* clearButton = Named(new QPushButton(tr("ｸﾘｱ（&C）"), this), "cmdClear");
+    auto* copyButton = Named(new QPushButton(tr("ｺﾋﾟｰ（&Y）"), this), "cmdCopy");
+    auto* saveButton = Named(new QPushButton(tr("保存 (.syx)（&S）…"), this), "cmdSaveSyx");
+    auto* closeButton = Named(new QPushButton(tr("閉じる（&O）"), this), "cmdClose");
     status_->setTextFormat(Qt::PlainText);
 
     auto* buttons = new QHBoxLayout;

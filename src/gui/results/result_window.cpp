@@ -158,8 +158,8 @@ ResultWindow::ResultWindow(QWidget* owner, calc::SheetKind kind) : QWidget(nullp
 }
 
 void ResultWindow::finish(QWidget* frame, QList<QPushButton*> besideOk) {
-    sendAll_ = MakeButton(tr("Send All"), QStringLiteral("cmdSendAll"), this);
-    save_ = MakeButton(tr("保存…"), QStringLiteral("cmdSave"), this);
+    sendAll_ = MakeButton(tr("Send &All"), QStringLiteral("cmdSendAll"), this);
+    save_ = MakeButton(tr("保存（&S）…"), QStringLiteral("cmdSave"), this);
     connect(sendAll_, &QPushButton::clicked, this, &ResultWindow::sendAll);
     connect(save_, &QPushButton::clicked, this, &ResultWindow::save);
     besideOk << sendAll_ << save_;
@@ -290,7 +290,8 @@ void ResultWindow::keyPressEvent(QKeyEvent* event) {
 
 void ResultWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
+    QWidget* back = returnTo_ && returnTo_->isVisible() ? returnTo_.data() : parentWidget();
+    if (back != nullptr && back->isVisible()) back->activateWindow();
 }
 
 void ResultWindow::show(const calc::Sheet& sheet) {
@@ -304,6 +305,10 @@ void ResultWindow::show(const calc::Sheet& sheet) {
         // An error row shows its hint, a text of this program, in place of the message.
         to.message->setText(from.ok() ? ToQString(from.message()) : ShownText(from.hint));
         to.message->setCursorPosition(0);
+        // A reader hears which row a message, its Clip and its Send belong to.
+        to.message->setAccessibleName(to.description->text());
+        to.clip->setAccessibleDescription(to.description->text());
+        to.send->setAccessibleDescription(to.description->text());
     }
     sheet_ = sheet;
     updateButtons();

@@ -5,6 +5,7 @@
 // behaviour) is a small table per sheet kind.
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "core/calc/sheet.hpp"
@@ -25,6 +26,8 @@ public:
     ResultWindow(QWidget* owner, calc::SheetKind kind);
 
     calc::SheetKind kind() const { return kind_; }
+    // The window that takes the focus back on closing (nullptr: the owner).
+    void setReturnTo(QWidget* window) { returnTo_ = window; }
 
     // Rewrites every row of the window from the sheet (and the headings that change).
     void show(const calc::Sheet& sheet);
@@ -45,7 +48,7 @@ signals:
 protected:
     // Escape closes; Enter presses the focused button, or closes from a text box.
     void keyPressEvent(QKeyEvent* event) override;
-    // The main window takes the focus back, so its shortcuts work at once.
+    // The window it was opened from takes the focus back, so its shortcuts work at once.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -69,6 +72,7 @@ private:
     void chainTabOrder();
 
     calc::SheetKind kind_;
+    QPointer<QWidget> returnTo_;
     QList<Row> rows_;
     calc::Sheet sheet_;
     QGridLayout* dynamicGrid_ = nullptr;  // rows built per sheet (a whole setting)

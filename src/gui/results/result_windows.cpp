@@ -14,7 +14,7 @@ QWidget* ResultWindows::current() const {
     return current_ && current_->isVisible() ? current_.data() : nullptr;
 }
 
-ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
+ResultWindow* ResultWindows::show(const calc::Sheet& sheet, QWidget* openedFrom) {
     auto* open = static_cast<ResultWindow*>(current());
     if (open && open->kind() == sheet.kind) {
         open->raise();
@@ -27,7 +27,9 @@ ResultWindow* ResultWindows::show(const calc::Sheet& sheet) {
         connect(open, &ResultWindow::noted, this, &ResultWindows::noted);
         PlaceWindowBeside(open, owner_);
         ApplyAlwaysOnTopRule(open, session_.foreViewFlag);
+        emit created(open);
     }
+    open->setReturnTo(openedFrom);
     open->show(sheet);
     return open;
 }

@@ -22,8 +22,9 @@ public:
     ResultWindows(QWidget* owner, const Session& session);
 
     // Shows the sheet in the window of its kind: the open one, brought forward, or
-    // a new one (closing the other result window first).
-    ResultWindow* show(const calc::Sheet& sheet);
+    // a new one (closing the other result window first). Closed, it gives the focus
+    // back to `openedFrom` (nullptr: the owner).
+    ResultWindow* show(const calc::Sheet& sheet, QWidget* openedFrom = nullptr);
 
     QWidget* current() const;
 
@@ -39,6 +40,8 @@ public:
 signals:
     // A note of any result window for the status bar (what a Clip copied), whoever opened it.
     void noted(const QString& text);
+    // A result window was made (to be given what its owner adds to every window).
+    void created(QWidget* window);
 
 private:
     MidiLink* link_ = nullptr;

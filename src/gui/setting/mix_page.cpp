@@ -142,6 +142,7 @@ void MixSpinBox::contextMenuEvent(QContextMenuEvent* event) {
 
 MixPage::MixPage(QWidget* parent) : QTableWidget(es::kPartCount, kColumnCount, parent) {
     setObjectName(QStringLiteral("tblMix"));
+    setAccessibleName(tr("ﾐｯｸｽ"));
     setHorizontalHeaderLabels({tr("ﾚﾍﾞﾙ"), tr("ﾊﾟﾝ"), tr("ﾘﾊﾞｰﾌﾞ"), tr("ｺｰﾗｽ"), tr("ﾃﾞｨﾚｲ"), tr("ｱｻｲﾝ"), tr("EQ")});
     QStringList parts;
     for (int i = 0; i < es::kPartCount; ++i) parts << PartName(i);

@@ -48,6 +48,7 @@ void RowsTable::setRows(std::vector<EditRow> rows) {
         bar->setMinimumWidth(160);
         bar->installEventFilter(this);
         bar->setContextMenuPolicy(Qt::NoContextMenu);  // the row's menu, not the bar's own
+        bar->setAccessibleName(row.name);
         connect(bar, &QScrollBar::valueChanged, this, [this, r](int value) { onBarMoved(r, value); });
         // A click on an untouched row sets it even where the bar cannot move
         // (its value shown is the bottom of the range).
@@ -76,6 +77,10 @@ void RowsTable::refresh() {
         b->setValue(v.value_or(row.min));
         b->setUntouched(!v);
         item(r, kText)->setText(v ? row.text(*v) : kUntouchedText);
+        // A screen reader says the row with its value, and "untouched" for the dash.
+        item(r, kText)->setData(Qt::AccessibleTextRole,
+                                QStringLiteral("%1: %2").arg(row.name, v ? row.text(*v) : tr("未設定")));
+        b->setAccessibleDescription(v ? row.text(*v) : tr("未設定"));
     }
 }
 
@@ -139,6 +144,13 @@ std::unique_ptr<QMenu> RowsTable::rowMenu(int row) {
     clear->setObjectName(QStringLiteral("actClearRow"));
     clear->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(clear, &QAction::triggered, this, [this, row] { clearRow(row); });
+    const EditRow& edit = rows_[static_cast<std::size_t>(row)];
+    if (edit.defaultValue) {
+        QAction* back = menu->addAction(tr("既定値に戻す（&D）"));
+        back->setObjectName(QStringLiteral("actRowDefault"));
+        back->setEnabled(edit.value() != edit.defaultValue);
+        connect(back, &QAction::triggered, this, [this, row, value = *edit.defaultValue] { onBarMoved(row, value); });
+    }
     const QString knob = rows_[static_cast<std::size_t>(row)].knob;
     if (knob.isEmpty()) return menu;
     menu->addSeparator();

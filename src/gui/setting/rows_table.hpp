@@ -1,8 +1,9 @@
 #pragma once
 // A list of setting rows: each with its name, a value bar (the same keys as the
 // tabs' bars) and its value text, "—" while the row is untouched. Delete or the
-// row's context menu returns a row to untouched; the menu also binds a hardware
-// knob (a MIDI controller) to the row or forgets it.
+// row's context menu returns a row to untouched, or to the module's default where
+// that is known; the menu also binds a hardware knob (a MIDI controller) to the row
+// or forgets it.
 
 #include <QString>
 #include <QTableWidget>
@@ -27,6 +28,7 @@ struct EditRow {
     std::function<effect_setting::Value()> value;    // the row in the model
     std::function<void(effect_setting::Value)> set;  // into the model
     QString knob;                                    // the row's name for a knob bound to it (empty: no knob)
+    effect_setting::Value defaultValue;              // what the module sets by itself, where known
 };
 
 // Shown in place of a value while the row is untouched.

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -153,7 +154,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       results_(results),
       presetFolder_(es::DefaultPresetFolder()),
       pages_(Named(new QTabWidget(this), "tabSetting")),
-      reset_(Named(new QCheckBox(tr("先頭に GS &Reset"), this), "chkReset")),
+      reset_(Named(new QCheckBox(tr("先頭に &GS Reset"), this), "chkReset")),
       typeSet_(nullptr),
       categoryList_(nullptr),
       typeList_(nullptr),
@@ -162,7 +163,7 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
       sub_(nullptr),
       mix_(new MixPage(this)),
       presets_(nullptr),
-      saveSong_(Named(new QPushButton(tr("曲に保存"), this), "cmdSaveSong")),
+      saveSong_(Named(new QPushButton(tr("曲に保存（&I）"), this), "cmdSaveSong")),
       history_(new SettingHistory(this)),
       letter_(Named(new QLabel(this), "lblAB")),
       transport_(new SongTransport(this)),
@@ -171,21 +172,23 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(kCaption);
 
-    pages_->addTab(buildInsertionPage(), tr("&Insertion"));
-    pages_->addTab(buildSubPage(), tr("Ins.Sub"));
-    pages_->addTab(buildPartsPage(), tr("Part"));
-    pages_->addTab(mix_, tr("ﾐｯｸｽ"));
-    pages_->addTab(buildSystemPage(EffectType::Reverb), tr("Reverb"));
-    pages_->addTab(buildSystemPage(EffectType::Chorus), tr("Chorus"));
-    pages_->addTab(buildSystemPage(EffectType::Delay), tr("Delay"));
-    pages_->addTab(buildSystemPage(EffectType::EQ), tr("EQ"));
+    // Eight pages and the window's many buttons leave too few letters: the pages take
+    // the digits (Alt+1 … Alt+8).
+    pages_->addTab(buildInsertionPage(), tr("&1 Insertion"));
+    pages_->addTab(buildSubPage(), tr("&2 Ins.Sub"));
+    pages_->addTab(buildPartsPage(), tr("&3 Part"));
+    pages_->addTab(mix_, tr("&4 ﾐｯｸｽ"));
+    pages_->addTab(buildSystemPage(EffectType::Reverb), tr("&5 Reverb"));
+    pages_->addTab(buildSystemPage(EffectType::Chorus), tr("&6 Chorus"));
+    pages_->addTab(buildSystemPage(EffectType::Delay), tr("&7 Delay"));
+    pages_->addTab(buildSystemPage(EffectType::EQ), tr("&8 EQ"));
 
-    auto* open = Named(new QPushButton(tr("開く…"), this), "cmdOpen");
-    auto* fromClipboard = Named(new QPushButton(tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から"), this), "cmdOpenClipboard");
-    auto* fromModule = Named(new QPushButton(tr("音源から読み込み"), this), "cmdReadModule");
-    auto* clear = Named(new QPushButton(tr("すべて未設定"), this), "cmdClear");
+    auto* open = Named(new QPushButton(tr("開く（&O）…"), this), "cmdOpen");
+    auto* fromClipboard = Named(new QPushButton(tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ から（&B）"), this), "cmdOpenClipboard");
+    auto* fromModule = Named(new QPushButton(tr("音源から読み込み（&U）"), this), "cmdReadModule");
+    auto* clear = Named(new QPushButton(tr("すべて未設定（&R）"), this), "cmdClear");
     auto* calculateButton = Named(new QPushButton(tr("&Calculate"), this), "cmdCalculate");
-    auto* close = Named(new QPushButton(tr("閉じる"), this), "cmdClose");
+    auto* close = Named(new QPushButton(tr("閉じる（&S）"), this), "cmdClose");
     for (QPushButton* b : {open, fromClipboard, fromModule, clear, close, saveSong_}) b->setAutoDefault(false);
     // Ctrl+S saves into the song as Save does in an editor; the button says so.
     auto* saveSongKey = new QAction(this);
@@ -222,6 +225,18 @@ SettingWindow::SettingWindow(QWidget* owner, Dialogs& dialogs, const Session& se
     layout->addWidget(transport_);
     layout->addLayout(bottom);
     buildEditMenu(layout, switchButton);
+    // Ctrl+Tab and Ctrl+PgDn (back: Ctrl+Shift+Tab, Ctrl+PgUp) turn the pages from any
+    // control: a window shortcut comes before a list, box or bar could take the key
+    // as a change of its value.
+    const std::pair<QKeySequence, int> pageKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [key, step] : pageKeys) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] {
+            pages_->setCurrentIndex((pages_->currentIndex() + step + pages_->count()) % pages_->count());
+        });
+    }
 
     // The song plays with the setting as it is when Play is pressed.
     transport_->playback().setSetup([this] {
@@ -277,13 +292,16 @@ void SettingWindow::setMidiLink(MidiLink* link) {
 
 QWidget* SettingWindow::buildInsertionPage() {
     auto* page = new QWidget(this);
-    typeSet_ = Named(new QCheckBox(tr("EFX &Type"), page), "chkType");
+    typeSet_ = Named(new QCheckBox(tr("EFX T&ype"), page), "chkType");
     categoryList_ = Named(new QComboBox(page), "cmbSetCategory");
     typeList_ = Named(new QComboBox(page), "cmbSetType");
     for (std::string_view text : tables::kCategories) categoryList_->addItem(ToQString(text));
     categoryList_->setMaxVisibleItems(11);
     typeList_->setMaxVisibleItems(13);
+    categoryList_->setAccessibleName(tr("ｶﾃｺﾞﾘ"));
+    typeList_->setAccessibleName(QStringLiteral("EFX Type"));
     params_ = new RowsTable(QStringLiteral("tblParams"), page);
+    params_->setAccessibleName(tr("ｲﾝｻｰｼｮﾝ のﾊﾟﾗﾒｰﾀ"));
     changesOnly_ = Named(new QCheckBox(tr("既定値と違うものだけ"), page), "chkChangesOnly");
     changesOnly_->setToolTip(tr(
         "ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。"
@@ -319,6 +337,7 @@ QWidget* SettingWindow::buildSubPage() {
     sub_ = fieldTable(QStringLiteral("tblSub"), page, [](const es::Field& f) {
         return f.kind == es::Field::Kind::Sub ? SubRowName(static_cast<es::SubRow>(f.index)) : QString();
     });
+    sub_->setAccessibleName(QStringLiteral("Ins.Sub"));
     (new QVBoxLayout(page))->addWidget(sub_);
     return page;
 }
@@ -338,6 +357,7 @@ QWidget* SettingWindow::buildPartsPage() {
             combo->setObjectName((eq ? QStringLiteral("cmbEq") : QStringLiteral("cmbAssign")) + name);
             combo->addItems(SwitchTexts());
             combo->setToolTip(tr("Part ") + name);
+            combo->setAccessibleName(name + QLatin1Char(' ') + box->title());
             // Parts 1-8 of a port on one line, 9-16 on the next, each under its number.
             const int row = port * 4 + (part - 1) / 8 * 2;
             const int column = (part - 1) % 8;
@@ -381,6 +401,7 @@ QWidget* SettingWindow::buildSystemPage(EffectType effect) {
         if (f.kind != es::Field::Kind::SysParam || f.effect != effect) return QString();
         return ToQString(tables::ParamRows(effect)[static_cast<std::size_t>(f.index)].text);
     });
+    table->setAccessibleName(ToQString(caption));
     system_[slot] = table;
     layout->addWidget(table, 1);
     return page;
@@ -418,10 +439,11 @@ QWidget* SettingWindow::buildPresetsPanel() {
     auto* box = Named(new QGroupBox(tr("ﾌﾟﾘｾｯﾄ"), this), "fraPresets");
     presets_ = Named(new QListWidget(box), "lstPresets");
     presets_->setMaximumHeight(110);
-    auto* load = Named(new QPushButton(tr("読み込み"), box), "cmdPresetLoad");
-    auto* save = Named(new QPushButton(tr("名前を付けて保存…"), box), "cmdPresetSave");
-    auto* rename = Named(new QPushButton(tr("名前の変更…"), box), "cmdPresetRename");
-    auto* remove = Named(new QPushButton(tr("削除"), box), "cmdPresetDelete");
+    presets_->setAccessibleName(tr("ﾌﾟﾘｾｯﾄ"));
+    auto* load = Named(new QPushButton(tr("読み込み（&D）"), box), "cmdPresetLoad");
+    auto* save = Named(new QPushButton(tr("名前を付けて保存（&V）…"), box), "cmdPresetSave");
+    auto* rename = Named(new QPushButton(tr("名前の変更（&N）…"), box), "cmdPresetRename");
+    auto* remove = Named(new QPushButton(tr("削除（&T）"), box), "cmdPresetDelete");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {load, save, rename, remove}) {
         b->setAutoDefault(false);
@@ -640,7 +662,7 @@ void SettingWindow::rebuildParamRows() {
                             return byDefault == v ? tr("%1 (既定)").arg(text) : text;
                         },
                         [this, position] { return setting_.param(position); },
-                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob});
+                        [this, position](es::Value v) { setting_.SetParam(position, v); }, knob, byDefault});
         knobTitles_.insert(knob, ToQString(row.text).trimmed());
     }
     params_->setRows(std::move(edit));
@@ -678,7 +700,7 @@ void SettingWindow::hear(const gs::Bytes& message) {
 }
 
 void SettingWindow::calculate() {
-    results_.show(calc::SettingSheet(sentSetting(), session_.deviceId));
+    results_.show(calc::SettingSheet(sentSetting(), session_.deviceId), this);
     noteLeftOut();
 }
 

@@ -1,6 +1,9 @@
 #include "gui/shell/application.hpp"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 #include "gui/kit/dialogs.hpp"
@@ -68,6 +71,15 @@ int RefuseSecondCopy(SingleInstance& instance, Dialogs& dialogs, bool reached, s
     return 1;
 }
 
+QStringList CommandLineFiles(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("files"), QString());
+    (void)parser.parse(arguments);  // an option it does not know leaves the files as they are
+    QStringList files;
+    for (const QString& file : parser.positionalArguments()) files << QFileInfo(file).absoluteFilePath();
+    return files;
+}
+
 int RunApplication(int argc, char* argv[]) {
     previousHandler = qInstallMessageHandler(QuietRuntimeFolderWarning);
     QApplication app(argc, argv);
@@ -75,6 +87,8 @@ int RunApplication(int argc, char* argv[]) {
     QApplication::setApplicationName(kProgramTitle);
     QApplication::setApplicationVersion(QString::fromLatin1(version::kShown));
     QApplication::setDesktopFileName(QStringLiteral("nolv-manager"));
+    // Relative names are made whole here: a running copy opens them from its own folder.
+    const QStringList files = CommandLineFiles(QApplication::arguments());
 
     // A second copy ends at once, silently, before it writes any setting; it only asks
     // the running copy to show its window, and says so when that copy does not answer.
@@ -83,7 +97,7 @@ int RunApplication(int argc, char* argv[]) {
     SingleInstance instance;
     switch (instance.acquire()) {
     case SingleInstance::Outcome::AlreadyRunning: {
-        const bool reached = instance.notifyRunning();
+        const bool reached = instance.notifyRunning(files);
         if (reached && instance.answered(kRunningCopyWait)) return 0;
         // The box speaks the windows' language.
         ApplyLanguage(app, ChooseLanguage(settings::ReadLanguage(AppSettings()), QLocale::system()));
@@ -103,7 +117,11 @@ int RunApplication(int argc, char* argv[]) {
     QtDialogs dialogs;
     MainWindow window(dialogs);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { BringToFront(&window); });
+    // Queued: a box a file brings up waits outside the socket's handler.
+    QObject::connect(&instance, &SingleInstance::openRequested, &window, &MainWindow::openFiles, Qt::QueuedConnection);
     window.startUp();
+    // Once the window is up, as a file handed on by a later start would be.
+    if (!files.isEmpty()) QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
     return QApplication::exec();
 }
 

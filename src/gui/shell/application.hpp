@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <chrono>
 
 namespace nolv::gui {
@@ -15,6 +17,10 @@ inline constexpr std::chrono::milliseconds kRunningCopyWait{10000};
 // answer within `bound`: says why on standard error and in a box, and gives the exit
 // status, 1.
 int RefuseSecondCopy(SingleInstance& instance, Dialogs& dialogs, bool reached, std::chrono::milliseconds bound);
+
+// The files named on a command line (the program's name first), as absolute paths:
+// songs and setups to open into Effect Setup.
+QStringList CommandLineFiles(const QStringList& arguments);
 
 // Start-up of the program: single copy, settings, main window, event loop.
 int RunApplication(int argc, char* argv[]);

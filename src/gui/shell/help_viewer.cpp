@@ -196,6 +196,17 @@ void HelpViewer::showContents() {
     browser_->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(kContentsPage)));
 }
 
+void HelpViewer::showPage(const QString& page) {
+    const QString file = page.section(QLatin1Char('#'), 0, 0);
+    if (!found_ || !QFileInfo::exists(QDir(folder_).filePath(file))) {
+        showContents();
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QDir(folder_).filePath(file));
+    if (page.contains(QLatin1Char('#'))) url.setFragment(page.section(QLatin1Char('#'), 1));
+    browser_->setSource(url);
+}
+
 void HelpViewer::showSearch() {
     if (browser_->source().isEmpty()) showContents();
     searchField_->clear();
@@ -273,6 +284,13 @@ HelpViewer* ViewerOf(QWidget* owner) {
 HelpViewer* ShowHelpContents(QWidget* owner, const Session& session) {
     HelpViewer* viewer = ViewerOf(owner);
     viewer->showContents();
+    viewer->bringUp(session.foreViewFlag);
+    return viewer;
+}
+
+HelpViewer* ShowHelpPage(QWidget* owner, const QString& page, const Session& session) {
+    HelpViewer* viewer = ViewerOf(owner);
+    viewer->showPage(page);
     viewer->bringUp(session.foreViewFlag);
     return viewer;
 }

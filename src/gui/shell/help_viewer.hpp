@@ -33,6 +33,9 @@ public:
 
     // Opens the contents page. A missing document is reported in the viewer itself.
     void showContents();
+    // Opens a page of the document ("setting.html", "setting.html#keys"); the contents
+    // (or the report of a missing document) when it is not there.
+    void showPage(const QString& page);
     // Opens the search with an empty key and the field focused.
     void showSearch();
     // Lists the pages holding `key` (all pages for an empty key).
@@ -73,5 +76,7 @@ private:
 // The owner's viewer (created on first use), opened at the contents or at the search.
 HelpViewer* ShowHelpContents(QWidget* owner, const Session& session = Session{});
 HelpViewer* ShowHelpSearch(QWidget* owner, const Session& session = Session{});
+// The owner's viewer opened at a page of the document (HelpViewer::showPage).
+HelpViewer* ShowHelpPage(QWidget* owner, const QString& page, const Session& session = Session{});
 
 }  // namespace nolv::gui

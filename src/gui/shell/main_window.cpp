@@ -99,9 +99,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     midi_->setParent(this);
     results_->setOutput(midi_, &dialogs_);
     connect(results_, &ResultWindows::noted, this, &MainWindow::showNote);
+    connect(results_, &ResultWindows::created, this,
+            [this](QWidget* window) { addHelpKey(window, QStringLiteral("calculate.html")); });
     tabs_->addTab(insertionTab_, tr("&Insertion"));
     tabs_->addTab(systemTab_, tr("&System"));
-    tabs_->addTab(subTab_, tr("Ins.Sub"));
+    tabs_->addTab(subTab_, tr("I&ns.Sub"));
     connect(insertionTab_, &InsertionTab::valueMessage, midi_, &MidiLink::hear);
     connect(systemTab_, &SystemTab::valueMessage, midi_, &MidiLink::hear);
     connect(subTab_, &SubTab::valueMessage, midi_, &MidiLink::hear);
@@ -379,6 +381,14 @@ void MainWindow::placeOwned(QWidget* window) const {
     ApplyAlwaysOnTopRule(window, session_.foreViewFlag);
 }
 
+void MainWindow::addHelpKey(QWidget* window, const QString& page) {
+    auto* key = new QAction(window);
+    key->setObjectName(QStringLiteral("actHelp"));
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    window->addAction(key);
+    connect(key, &QAction::triggered, this, [this, page] { ShowHelpPage(this, page, session_); });
+}
+
 void MainWindow::showSheet(const calc::Sheet& sheet) { results_->show(sheet); }
 
 void MainWindow::showNote(const QString& text) { statusBar()->showMessage(text, kNoteMs); }
@@ -436,6 +446,7 @@ DefaultsLearn* MainWindow::learnDefaults() {
 MonitorWindow* MainWindow::openMonitor() {
     if (!monitor_) {
         monitor_ = new MonitorWindow(this, *midi_, dialogs_);
+        addHelpKey(monitor_, QStringLiteral("monitor.html"));
         placeOwned(monitor_);
     }
     BringToFront(monitor_);
@@ -497,10 +508,16 @@ SettingWindow* MainWindow::openSettingWindow() {
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
         connect(settingWindow_, &SettingWindow::learnDefaultsRequested, this, &MainWindow::learnDefaults);
         connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
+        addHelpKey(settingWindow_, QStringLiteral("setting.html"));
         placeOwned(settingWindow_);
     }
     BringToFront(settingWindow_);
     return settingWindow_;
+}
+
+void MainWindow::openFiles(const QStringList& paths) {
+    SettingWindow* window = openSettingWindow();
+    for (const QString& path : paths) window->openFile(path);
 }
 
 void MainWindow::peekClipboard() {

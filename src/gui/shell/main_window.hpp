@@ -46,6 +46,9 @@ public:
 
     // "ｴﾌｪｸﾄ 設定": opens the whole-setting window beside this one (one for the run).
     SettingWindow* openSettingWindow();
+    // Songs and setups named on a command line (this start's or a later one's): read
+    // into the whole-setting window, one after the other.
+    void openFiles(const QStringList& paths);
     MidiLink& midiLink() { return *midi_; }
     // "音源から読み込み": reads the module's setting into the whole-setting window.
     ModuleRead* readFromModule();
@@ -76,6 +79,8 @@ private:
     void restoreSettingWindow(const settings::WindowState& state);
     // A window this one opens: beside it, under the run's always-on-top rule.
     void placeOwned(QWidget* window) const;
+    // F1 in `window` opens its own page of the help.
+    void addHelpKey(QWidget* window, const QString& page);
     // Shows a sheet in its result window, whose notes go to the status bar.
     void showSheet(const calc::Sheet& sheet);
     void toggleForeView();

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -51,6 +52,46 @@ std::optional<sockaddr_un> SocketAddress(const QString& path) {
     if (name.isEmpty() || static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return std::nullopt;
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     return address;
+}
+
+// A later start's request: "show", or "open", one file a line (the hex of its name's
+// bytes, so that any name passes), and "end".
+QByteArray RequestText(const QStringList& files) {
+    if (files.isEmpty()) return QByteArrayLiteral("show\n");
+    QByteArray text = QByteArrayLiteral("open\n");
+    for (const QString& file : files) text += QFile::encodeName(file).toHex() + '\n';
+    return text + QByteArrayLiteral("end\n");
+}
+
+// More than any command line carries.
+constexpr qsizetype kMaxRequestBytes = 4 * 1024 * 1024;
+constexpr std::chrono::milliseconds kRequestWait{1000};
+
+// Reads a request from a later start that has just connected (it writes it at once),
+// and gives the files it asks to open. An older start says only "show"; one that says
+// nothing within a moment is taken as asking to show.
+QStringList ReadRequest(int client) {
+    QByteArray got;
+    const auto deadline = std::chrono::steady_clock::now() + kRequestWait;
+    while (got.size() < kMaxRequestBytes && !got.startsWith("show\n") &&
+           !(got.startsWith("open\n") && got.endsWith("\nend\n"))) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{client, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[4096];
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        got.append(buffer, n);
+    }
+    QStringList files;
+    if (!got.startsWith("open\n")) return files;
+    const QList<QByteArray> lines = got.split('\n');
+    for (qsizetype i = 1; i < lines.size() && lines[i] != "end"; ++i)
+        if (!lines[i].isEmpty()) files << QFile::decodeName(QByteArray::fromHex(lines[i]));
+    return files;
 }
 
 }  // namespace
@@ -116,8 +157,8 @@ SingleInstance::Outcome SingleInstance::acquire() {
 }
 
 void SingleInstance::listen() {
-    // A plain Unix-domain socket, watched by the event loop: all a later start needs is
-    // to reach this copy, so no message is read.
+    // A plain Unix-domain socket, watched by the event loop. A later start says "show",
+    // or "open" with the files it was given (see ReadRequest).
     const auto address = SocketAddress(serverPath());
     if (!address) return;  // the lock still works; only raising does not
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -141,15 +182,18 @@ void SingleInstance::acceptRequests() {
             if (errno == EINTR) continue;
             return;  // EAGAIN: every waiting start has been taken
         }
+        const QStringList files = ReadRequest(client);
         emit activationRequested();
         // The answer a later start waits for; it is there to read before the end of the
-        // connection.
+        // connection. Given before the files are opened: a box one of them brings up
+        // is no reason for the later start to think this copy stopped.
         [[maybe_unused]] const ssize_t sent = ::send(client, "shown\n", 6, MSG_NOSIGNAL | MSG_DONTWAIT);
         ::close(client);
+        if (!files.isEmpty()) emit openRequested(files);
     }
 }
 
-bool SingleInstance::notifyRunning() {
+bool SingleInstance::notifyRunning(const QStringList& files) {
     const auto address = SocketAddress(serverPath());
     if (!address) {
         problem_ = QStringLiteral("the socket path %1 is too long").arg(serverPath());
@@ -172,8 +216,24 @@ bool SingleInstance::notifyRunning() {
         ::close(fd);
         return false;
     }
-    // The running copy may close before reading this; it is not needed, only polite.
-    [[maybe_unused]] const ssize_t sent = ::send(fd, "show\n", 5, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const QByteArray request = RequestText(files);
+    if (files.isEmpty()) {
+        // An older running copy may close before reading this; it is not needed, only polite.
+        [[maybe_unused]] const ssize_t sent = ::send(fd, request.constData(), 5, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } else {
+        for (qsizetype done = 0; done < request.size();) {
+            const ssize_t sent =
+                ::send(fd, request.constData() + done, static_cast<size_t>(request.size() - done), MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) {
+                problem_ = QStringLiteral("cannot hand the files to %1: %2")
+                               .arg(serverPath(), QString::fromLocal8Bit(std::strerror(errno)));
+                ::close(fd);
+                return false;
+            }
+            done += sent;
+        }
+    }
     if (clientFd_ >= 0) ::close(clientFd_);
     clientFd_ = fd;
     return true;

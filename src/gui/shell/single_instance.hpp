@@ -4,12 +4,13 @@
 // the process ends, however it ends, so no lock file left behind (empty, garbage, naming
 // a dead process or another machine) can keep the program from starting. A later start
 // finds the lock held, asks the running copy to bring its window to the front through
-// a Unix-domain socket in the same folder, waits a bounded time for its answer, and
-// ends. A copy that holds the lock but cannot answer (stopped with Ctrl+Z, its socket
+// a Unix-domain socket in the same folder (with the files it was given to open), waits
+// a bounded time for its answer, and ends. A copy that holds the lock but cannot answer (stopped with Ctrl+Z, its socket
 // taken) is still running: the later start says so rather than open a second window.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -31,9 +32,10 @@ public:
     };
     Outcome acquire();
 
-    // Asks the running copy to show its window; false when it could not be reached
-    // (problem() says why). The connection stays open for answered().
-    bool notifyRunning();
+    // Asks the running copy to show its window and open `files` (absolute paths); false
+    // when it could not be reached (problem() says why). The connection stays open for
+    // answered().
+    bool notifyRunning(const QStringList& files = {});
     // Whether the running copy took the request within `bound`: it answers once its
     // window is asked to the front. A copy that is stopped never does.
     bool answered(std::chrono::milliseconds bound);
@@ -57,6 +59,8 @@ public:
 signals:
     // A later start asked this copy to come to the front.
     void activationRequested();
+    // ... and to open these files (after activationRequested).
+    void openRequested(const QStringList& files);
 
 private:
     void listen();

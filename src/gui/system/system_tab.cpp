@@ -63,8 +63,12 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     paramList_ = Named(new QComboBox(this), "cmbSysParaList");
     macroList_->setMaxVisibleItems(10);
     paramList_->setMaxVisibleItems(10);
+    // Their radio buttons stand beside them, but only a label can be a buddy.
+    macroList_->setAccessibleName(ToQString(system::kMacroCaption));
+    paramList_->setAccessibleName(ToQString(system::kParamCaption));
 
     valueBar_ = Named(new ValueScrollBar(this), "scrSys");
+    valueBar_->setAccessibleName(tr("ﾊﾟﾗﾒｰﾀ の値"));
     valueText_ = Named(new QLabel(this), "lblSysPara");
     valueText_->setTextFormat(Qt::PlainText);
     // Wide enough for the longest value text, so the row does not jump.
@@ -80,6 +84,7 @@ SystemTab::SystemTab(QWidget* parent) : QWidget(parent) {
     eqPartText_->setTextFormat(Qt::PlainText);
     eqPartText_->setMinimumWidth(eqPartText_->fontMetrics().horizontalAdvance(QStringLiteral("Part：16")) + 8);
     auto* eqPartCaption = Named(new QLabel(tr("EQ：On/Off"), this), "Label4");
+    eqPartCaption->setBuddy(eqPartSlider_);
 
     auto* grid = new QGridLayout;
     grid->addWidget(macroButton, 0, 0);
