@@ -58,6 +58,13 @@
     </message>
 </context>
 <context>
+    <name>DefaultsLearn</name>
+    <message>
+        <source>音源の既定値を読み込む</source>
+        <translation>Learn Defaults from Module</translation>
+    </message>
+</context>
+<context>
     <name>MidiLink</name>
     <message>
         <source>MIDI 出力先</source>
@@ -114,6 +121,75 @@
     <message>
         <source>column %1: %2</source>
         <translation>column %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::DefaultsLearn</name>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。</source>
+        <translation>No MIDI output is open. Choose the module’s input with “MIDI Output…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。</source>
+        <translation>No MIDI input is open. Choose the module’s output with “MIDI Input…” in the Options menu.</translation>
+    </message>
+    <message>
+        <source>音源の今の設定を読んでいます…</source>
+        <translation>Reading the module&apos;s current setting…</translation>
+    </message>
+    <message>
+        <source>既定値の読み込みの返答</source>
+        <translation>Reply while learning the defaults</translation>
+    </message>
+    <message>
+        <source>既定値の読み込みには使いません: %1</source>
+        <translation>Not used for learning the defaults: %1</translation>
+    </message>
+    <message>
+        <source>読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。</source>
+        <translation>A MIDI port stopped working while reading.</translation>
+    </message>
+    <message>
+        <source>音源を元に戻しています…</source>
+        <translation>Setting the module back as it was…</translation>
+    </message>
+    <message>
+        <source>音源は元どおりに戻しました。</source>
+        <translation>The module was set back as it was.</translation>
+    </message>
+    <message>
+        <source>音源には何も送っていません。</source>
+        <translation>Nothing was sent to the module.</translation>
+    </message>
+    <message>
+        <source>保存されている既定値はそのままです。</source>
+        <translation>The stored defaults were left as they were.</translation>
+    </message>
+    <message>
+        <source>既定値の読み込みを取り消しました。</source>
+        <translation>Learning the defaults was cancelled.</translation>
+    </message>
+    <message>
+        <source>既定値を読み込めませんでした: %1</source>
+        <translation>The defaults could not be learned: %1</translation>
+    </message>
+    <message>
+        <source>既定値を「%1」に保存できませんでした。
+%2</source>
+        <translation>The defaults could not be stored in “%1”.
+%2</translation>
+    </message>
+    <message>
+        <source>%1 種類の ﾀｲﾌﾟ の既定値を読み込み、「%2」に保存しました。</source>
+        <translation>Learned the defaults of %1 types and stored them in “%2”.</translation>
+    </message>
+    <message>
+        <source>保存されている既定値はそのままです。音源を元に戻せませんでした。</source>
+        <translation>The stored defaults were left as they were. The module could not be set back.</translation>
     </message>
 </context>
 <context>
@@ -1040,10 +1116,6 @@ To learn a controller, choose the device with the knob with “MIDI Input…” 
         <translation>Only what differs</translation>
     </message>
     <message>
-        <source>ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。既定値は nolv-cli defaults learn で音源から読み込みます。</source>
-        <translation>Leaves the parameters equal to their type&apos;s default out of Calculate and the song (the type&apos;s message sets them). The defaults are learned from the module with nolv-cli defaults learn.</translation>
-    </message>
-    <message>
         <source>%1 (既定)</source>
         <translation>%1 (default)</translation>
     </message>
@@ -1134,6 +1206,18 @@ To learn a controller, choose the device with the knob with “MIDI Input…” 
     <message>
         <source>削除（&amp;T）</source>
         <translation>Dele&amp;te</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。既定値は 編集 ﾒﾆｭｰ の「音源の既定値を読み込む…」(または nolv-cli defaults learn) で音源から読み込みます。</source>
+        <translation>Leaves the parameters equal to their type&apos;s default out of Calculate and the song (the type&apos;s message sets them). The defaults are learned from the module with “Learn Defaults from Module…” in the Edit menu (or nolv-cli defaults learn).</translation>
+    </message>
+    <message>
+        <source>音源の既定値を読み込む（&amp;D）…</source>
+        <translation>Learn &amp;Defaults from Module…</translation>
+    </message>
+    <message>
+        <source>既定値と違うものだけ: ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ %1 個を省きました。</source>
+        <translation>Only what differs: left out %1 parameters equal to their type&apos;s default.</translation>
     </message>
 </context>
 <context>

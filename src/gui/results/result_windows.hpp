@@ -34,6 +34,9 @@ public:
         dialogs_ = dialogs;
     }
 
+    // A note for the status bar about what was just shown (rows left out, say).
+    void note(const QString& text) { emit noted(text); }
+
 signals:
     // A note of any result window for the status bar (what a Clip copied), whoever opened it.
     void noted(const QString& text);

@@ -313,9 +313,9 @@ QWidget* SettingWindow::buildInsertionPage() {
     params_ = new RowsTable(QStringLiteral("tblParams"), page);
     params_->setAccessibleName(tr("ｲﾝｻｰｼｮﾝ のﾊﾟﾗﾒｰﾀ"));
     changesOnly_ = Named(new QCheckBox(tr("既定値と違うものだけ"), page), "chkChangesOnly");
-    changesOnly_->setToolTip(
-        tr("ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。"
-           "既定値は nolv-cli defaults learn で音源から読み込みます。"));
+    changesOnly_->setToolTip(tr(
+        "ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ を計算と曲から省きます (ﾀｲﾌﾟ のﾒｯｾｰｼﾞがそれを設定します)。"
+        "既定値は 編集 ﾒﾆｭｰ の「音源の既定値を読み込む…」(または nolv-cli defaults learn) で音源から読み込みます。"));
 
     auto* chooser = new QHBoxLayout;
     chooser->addWidget(typeSet_);
@@ -529,6 +529,9 @@ void SettingWindow::buildEditMenu(QLayout* layout, QPushButton* switchButton) {
     QAction* cancelLearn = add("actCancelLearn", tr("ｺﾝﾄﾛｰﾗｰ の割り当てを取り消す"), {QKeySequence(Qt::Key_Escape)});
     cancelLearn->setEnabled(false);
     connect(cancelLearn, &QAction::triggered, this, &SettingWindow::cancelLearning);
+    edit->addSeparator();
+    QAction* learnDefaults = add("actLearnDefaults", tr("音源の既定値を読み込む（&D）…"), {});
+    connect(learnDefaults, &QAction::triggered, this, &SettingWindow::learnDefaultsRequested);
     layout->setMenuBar(bar);
 }
 
@@ -710,7 +713,16 @@ void SettingWindow::hear(const gs::Bytes& message) {
     if (!message.empty()) emit valueMessage(message);
 }
 
-void SettingWindow::calculate() { results_.show(calc::SettingSheet(sentSetting(), session_.deviceId), this); }
+void SettingWindow::calculate() {
+    results_.show(calc::SettingSheet(sentSetting(), session_.deviceId), this);
+    noteLeftOut();
+}
+
+void SettingWindow::noteLeftOut() {
+    if (!changesOnly_->isChecked()) return;
+    const int leftOut = es::WithoutDefaults(setting_, defaults_).leftOut;
+    results_.note(tr("既定値と違うものだけ: ﾀｲﾌﾟ の既定値と同じ ﾊﾟﾗﾒｰﾀ %1 個を省きました。").arg(leftOut));
+}
 
 void SettingWindow::setDefaults(const es::TypeDefaults& defaults) {
     defaults_ = defaults;
@@ -814,7 +826,8 @@ bool SettingWindow::saveIntoSong() {
         return false;
 
     gs::Bytes bytes;
-    if (setting_ == songSetting_) {
+    const bool unchanged = setting_ == songSetting_;
+    if (unchanged) {
         bytes = song_->bytes();  // nothing changed: the song as it was read
     } else {
         midi::SongEdit edit;
@@ -853,6 +866,7 @@ bool SettingWindow::saveIntoSong() {
     song_ = std::make_unique<midi::Song>(midi::Song::Read(std::move(bytes)));
     transport_->playback().songSaved(*song_);
     songSetting_ = setting_;
+    if (!unchanged) noteLeftOut();
     return true;
 }
 

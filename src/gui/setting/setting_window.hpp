@@ -12,8 +12,8 @@
 // redone; two versions, A and B, are switched (Ctrl+B) to compare them on the module.
 // A hardware knob (a controller on the chosen MIDI input) can be bound to a row from
 // the row's menu: turning it sets the row over its range and is heard at once.
-// With the insertion types' defaults learned from the module (nolv-cli defaults
-// learn), a parameter at its type's default says so, and "Only what differs" leaves
+// With the insertion types' defaults learned from the module (Edit menu, or nolv-cli
+// defaults learn), a parameter at its type's default says so, and "Only what differs" leaves
 // such parameters out of what is calculated and put into the song: the type
 // message sets them anyway.
 
@@ -111,6 +111,8 @@ signals:
     void valueMessage(const gs::Bytes& message);
     // "音源から読み込み": the module's current setting is wanted here (setSetting() brings it).
     void readRequested();
+    // "音源の既定値を読み込む": the types' defaults are wanted from the module (setDefaults() brings them).
+    void learnDefaultsRequested();
     // Switching A/B: the rows that differ, to be sent as Send All sends.
     void sendRequested(const std::vector<gs::Bytes>& messages);
 
@@ -142,6 +144,9 @@ private:
     void chooseFile();
     void openClipboard();
 
+    // "Only what differs" on: how many parameters at their type's default were left
+    // out, as a note in the status bar.
+    void noteLeftOut();
     void showRead(const effect_setting::SetupReader& reader, const QString& source, const QString& change);
     // The window's setting changed: one step of the history, named `text`; steps of
     // the same `mergeId` in a row are one.

@@ -34,6 +34,7 @@
 #include "gui/kit/sheet_source.hpp"
 #include "gui/kit/stacking.hpp"
 #include "gui/kit/widget_util.hpp"
+#include "gui/midi/defaults_learn.hpp"
 #include "gui/midi/link_status.hpp"
 #include "gui/midi/midi_link.hpp"
 #include "gui/midi/module_read.hpp"
@@ -442,6 +443,16 @@ ModuleRead* MainWindow::readFromModule() {
     return read;
 }
 
+DefaultsLearn* MainWindow::learnDefaults() {
+    SettingWindow* window = openSettingWindow();
+    const settings::IniFile ini = AppSettings();
+    auto* learn = new DefaultsLearn(
+        *window, *midi_, dialogs_, session_.deviceId,
+        {std::chrono::milliseconds(40), std::chrono::milliseconds(settings::ReadReplyTimeoutMs(ini))});
+    learn->start();
+    return learn;
+}
+
 MonitorWindow* MainWindow::openMonitor() {
     if (!monitor_) {
         monitor_ = new MonitorWindow(this, *midi_, dialogs_);
@@ -505,6 +516,7 @@ SettingWindow* MainWindow::openSettingWindow() {
         settingWindow_->setMidiLink(midi_);
         connect(settingWindow_, &SettingWindow::valueMessage, midi_, &MidiLink::hear);
         connect(settingWindow_, &SettingWindow::readRequested, this, &MainWindow::readFromModule);
+        connect(settingWindow_, &SettingWindow::learnDefaultsRequested, this, &MainWindow::learnDefaults);
         connect(settingWindow_, &SettingWindow::sendRequested, midi_, &MidiLink::send);
         addHelpKey(settingWindow_, QStringLiteral("setting.html"));
         fitToScreen(settingWindow_);

@@ -19,6 +19,7 @@ class QTabWidget;
 
 namespace nolv::gui {
 
+class DefaultsLearn;
 class Dialogs;
 class InsertionTab;
 class ModuleRead;
@@ -51,6 +52,8 @@ public:
     MidiLink& midiLink() { return *midi_; }
     // "音源から読み込み": reads the module's setting into the whole-setting window.
     ModuleRead* readFromModule();
+    // "音源の既定値を読み込む": learns the insertion types' defaults into the whole-setting window.
+    DefaultsLearn* learnDefaults();
     // "MIDI ﾓﾆﾀｰ": what arrives at the MIDI input (one window for the run).
     MonitorWindow* openMonitor();
 
