@@ -643,18 +643,27 @@ constexpr auto kHexValue = [] {
 // made for), with kSmallLetter where either is a small letter; -1 for any other
 // pair of characters: a plain line is read a byte at a time.
 constexpr int kSmallLetter = 0x100;
-constexpr auto kHexPairValue = [] {
-    std::array<std::int16_t, 65536> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const std::size_t first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
-        const std::size_t second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
-        const int high = kHexValue[first];
-        const int low = kHexValue[second];
-        const bool small = first >= 'a' || second >= 'a';
-        t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : (high * 16 + low) | (small ? kSmallLetter : 0));
-    }
-    return t;
-}();
+// Made on first use, not at every start of a program that links the decoder, and
+// not as a constant: 65,536 steps are more than some compilers evaluate so.
+namespace {
+
+const std::array<std::int16_t, 65536>& HexPairValue() {
+    static const auto table = [] {
+        std::array<std::int16_t, 65536> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const std::size_t first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
+            const std::size_t second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
+            const int high = kHexValue[first];
+            const int low = kHexValue[second];
+            const bool small = first >= 'a' || second >= 'a';
+            t[i] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : (high * 16 + low) | (small ? kSmallLetter : 0));
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
 
 bool StreamDecoder::AtLineStart() const {
     return column_ == 1 && word_.empty() && !wordCut_ && splitter_.held() == 0 && !lineHasBytes_ && !lineReported_ &&
@@ -669,13 +678,14 @@ bool StreamDecoder::PlainLine(std::string_view line) {
     const std::size_t count = (line.size() + 1) / 3;
     const char* at = line.data();
     // Bytes as pairs of digits, each but the last followed by one blank.
+    const std::array<std::int16_t, 65536>& pairValue = HexPairValue();
     int faults = 0;       // negative once a character is out of place; kSmallLetter once a digit is small
     unsigned blanks = 0;  // the characters between the pairs, each xor-ed with a blank: 0 when all are blanks
     unsigned all = 0;     // the bytes between the first and the last, or-ed: F0 and F7 have the top bit
     const auto byte = [&](std::size_t k) {
         std::uint16_t pair = 0;
         std::memcpy(&pair, at, 2);
-        const int b = kHexPairValue[pair];
+        const int b = pairValue[pair];
         faults |= b;
         plain_[k] = static_cast<std::uint8_t>(b);
         return static_cast<unsigned>(b & 0xFF);
