@@ -32,6 +32,7 @@
 
 #include "core/effect_setting/setting.hpp"
 #include "gui/kit/language.hpp"
+#include "gui/kit/value_scroll_bar.hpp"
 #include "gui/monitor/monitor_window.hpp"
 #include "gui/results/result_windows.hpp"
 #include "gui/setting/mix_page.hpp"
@@ -345,6 +346,23 @@ private slots:
         setting.SetSub(es::SubRow::SendReverb, 40);
         window->setSetting(setting);
         QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), set);
+    }
+
+    // A screen reader sets a value through the accessible value interface: a row's
+    // bar and a Mix value set the setting as the mouse or the keys do.
+    void valuesAreSetThroughTheValueInterface() {
+        nolv::gui::SettingWindow* window = settingWindow(start(Language::English));
+        auto* table = nolv::test::Child<nolv::gui::RowsTable>(window, "tblSub");
+        QAccessibleValueInterface* bar = QAccessible::queryAccessibleInterface(table->bar(0))->valueInterface();
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->maximumValue().toInt(), 127);
+        bar->setCurrentValue(40);
+        QCOMPARE(window->setting().sub(es::SubRow::SendReverb), es::Value(40));
+        auto* level = nolv::test::Child<nolv::gui::MixSpinBox>(window, "spnLevelA1");
+        QAccessibleValueInterface* spin = QAccessible::queryAccessibleInterface(level)->valueInterface();
+        QVERIFY(spin != nullptr);
+        spin->setCurrentValue(100);
+        QCOMPARE(window->setting().mix(0, nolv::tables::MixParam::Level), es::Value(100));
     }
 
     // Ctrl+Tab, Ctrl+PgDn and back turn Effect Setup's pages from any control, and
