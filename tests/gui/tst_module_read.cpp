@@ -411,8 +411,8 @@ private slots:
 
         window->setMaxLines(2000);
         module_->send(burst);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            nolv::test::Child<QLabel>(window, "lblMonitorStatus")->text().contains("受信 20000 件"), 60000);
+        auto* status = nolv::test::Child<QLabel>(window, "lblMonitorStatus");
+        QTRY_VERIFY2_WITH_TIMEOUT(status->text().contains("受信 20000 件"), qPrintable(status->text()), 60000);
         QCOMPARE(window->lineCount(), 2000);
         QCOMPARE(window->lines().size(), 2000);
         QVERIFY(std::equal(window->kept().begin(), window->kept().end(), burst.end() - 2000));

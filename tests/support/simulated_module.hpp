@@ -100,7 +100,18 @@ public:
 
     // Behaviour, any time.
     void setReplyDelay(std::chrono::milliseconds delay) { delayMs_ = int(delay.count()); }
-    void setActiveSensing(bool on) { activeSensing_ = on; }
+    // Off returns only once no Active Sensing is left on its way: the worker has
+    // gone round since, and the cycles after it have carried off what it handed
+    // over. Otherwise one queued a moment before reaches a program that connects
+    // right after, and a test counting what it received counts one too many.
+    void setActiveSensing(bool on) {
+        activeSensing_ = on;
+        if (on || !client_) return;
+        const std::uint64_t round = rounds_.load();
+        QTest::qWaitFor([&] { return rounds_.load() >= round + 2; }, 10000);
+        const std::uint64_t cycle = cycles_.load();
+        QTest::qWaitFor([&] { return cycles_.load() >= cycle + 2; }, 10000);
+    }
     void ignore(const gs::Address& a) {
         std::lock_guard lock(mutex_);
         module_.Ignore(a);
@@ -209,6 +220,7 @@ private:
             jack_ringbuffer_read(m.outbound_, reinterpret_cast<char*>(data), size);
             m.sent_.fetch_add(1);
         }
+        m.cycles_.fetch_add(1);
         return 0;
     }
 
@@ -278,6 +290,7 @@ private:
                     due_.pop_front();
                 }
             }
+            rounds_.fetch_add(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -296,6 +309,8 @@ private:
     std::atomic<bool> silent_{false};
     std::atomic<int> chatterMs_{0};
     std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> rounds_{0};  // of the worker
+    std::atomic<std::uint64_t> cycles_{0};  // of the process callback
 
     mutable std::mutex mutex_;
     GsModule module_;
