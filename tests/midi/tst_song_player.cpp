@@ -36,6 +36,7 @@ private slots:
     void cleanMessagesForEveryChannel();
     void playsEveryEventInOrderAndOnTime();
     void catchesUpWhenPlayingFromABar();
+    void keepsTheGapAfterALateFirstMessage();
     void loopsTheBarsAndStopsClean();
     void endsWhenThePortGoesAway();
 
@@ -133,6 +134,20 @@ void TstSongPlayer::catchesUpWhenPlayingFromABar() {
                                         770);
     QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 20000);
     Check(input_->waitQuiet(), expected);
+}
+
+// The first message already overdue when the port takes it (as on a loaded
+// machine): the run starts that much later as a whole, and the gap after the
+// first message stays whole instead of shrinking by the delay.
+void TstSongPlayer::keepsTheGapAfterALateFirstMessage() {
+    auto port = openPort();
+    QVERIFY(port);
+    QVERIFY(port->timed());
+    const auto now = std::chrono::steady_clock::now();
+    QVERIFY(!port->sendAt(Hex(kGsReset), now - std::chrono::milliseconds(40)));
+    QVERIFY(!port->sendAt(Hex("C0 19"), now + std::chrono::milliseconds(10)));
+    QVERIFY(!port->sendAt(Hex("B0 07 50"), now + std::chrono::milliseconds(30)));
+    Check(input_->waitFor(3), {{kGsReset, 0}, {"C0 19", 50}, {"B0 07 50", 70}});
 }
 
 void TstSongPlayer::loopsTheBarsAndStopsClean() {

@@ -108,9 +108,9 @@ public:
         activeSensing_ = on;
         if (on || !client_) return;
         const std::uint64_t round = rounds_.load();
-        QTest::qWaitFor([&] { return rounds_.load() >= round + 2; }, 10000);
+        (void)QTest::qWaitFor([&] { return rounds_.load() >= round + 2; }, 10000);
         const std::uint64_t cycle = cycles_.load();
-        QTest::qWaitFor([&] { return cycles_.load() >= cycle + 2; }, 10000);
+        (void)QTest::qWaitFor([&] { return cycles_.load() >= cycle + 2; }, 10000);
     }
     void ignore(const gs::Address& a) {
         std::lock_guard lock(mutex_);

@@ -167,8 +167,11 @@ Cycle CycleNow(jack_client_t* client, jack_nframes_t frames, double rate) {
 // hears, even where the server's cycles come late against the system's clock.
 std::optional<jack_nframes_t> FrameOf(JackPortState& p, const Cycle& c, Clock::rep due) {
     if (!p.anchored) {
+        // A first message already overdue (a loaded machine woke the sender or
+        // this callback late) is where the run starts: the whole run comes that
+        // much later, and the gap after the first message stays whole.
         p.anchorFrame = c.first;
-        p.anchorSteady = c.steadyNow;
+        p.anchorSteady = std::min(c.steadyNow, due);
         p.anchored = true;
     }
     const double fromAnchor = std::chrono::duration<double>(Clock::duration(due - p.anchorSteady)).count() * c.rate;
