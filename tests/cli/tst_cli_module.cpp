@@ -167,7 +167,7 @@ private slots:
         lossy.dropOnce({0x40, 0x01, 0x38});
         // A timeout no busy machine reaches, so that only the lost answer is asked again.
         const Ran r =
-            RunCli({"read", "--in", "gs-lossy:out", "--send", "gs-lossy:in", "--setting", "--timeout", "2000"});
+            RunCli({"read", "--in", "gs-lossy:out", "--send", "gs-lossy:in", "--setting", "--timeout", "5000"});
         QCOMPARE(r.error(), QString());
         QCOMPARE(r.code, 0);
         QVERIFY2(r.text().contains(" chorus.macro=2 "), qPrintable(r.text()));
@@ -181,7 +181,7 @@ private slots:
     void readsWhileAnotherDeviceChatters() {
         nolv::test::SimulatedModule chatty("gs-chatty");
         QVERIFY(chatty.open());
-        const QStringList read{"read", "--in", "gs-chatty:out", "--send", "gs-chatty:in", "--timeout", "2000"};
+        const QStringList read{"read", "--in", "gs-chatty:out", "--send", "gs-chatty:in", "--timeout", "5000"};
         const Ran quiet = RunCli(read);
         QCOMPARE(quiet.code, 0);
         chatty.setChatter(std::chrono::milliseconds(10));
@@ -203,7 +203,7 @@ private slots:
         nolv::test::SimulatedModule odd("gs-odd");
         QVERIFY(odd.open());
         odd.hold({0x40, 0x01, 0x38}, 0x7F);
-        const Ran r = RunCli({"read", "--in", "gs-odd:out", "--send", "gs-odd:in", "--timeout", "2000"});
+        const Ran r = RunCli({"read", "--in", "gs-odd:out", "--send", "gs-odd:in", "--timeout", "5000"});
         QCOMPARE(r.error(), QString("nolv-cli: note: answer for chorus.macro (40 01 38) refused (value 127 for Chorus "
                                     "macro is outside 0-7): F0 41 10 42 12 40 01 38 7F 08 F7\n"));
         QCOMPARE(r.code, 1);

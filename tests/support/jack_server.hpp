@@ -58,6 +58,7 @@ public:
     }
     ~PrivateJackServer() {
         stop();
+        waitUntilTheProgramLetGo();
         // A server that was killed keeps its registry entry; free it now rather than
         // leave it to fill the registry.
         if (killed_) Reclaim(name_);
@@ -133,6 +134,20 @@ public:
     }
 
 private:
+    // Until this process's port listings say the server is gone: the program's
+    // JACK client has heard of its end, and is not closed when the test program
+    // exits right after. Closing a client while libjack is still taking in its
+    // server's end crashes inside libjack; a loaded machine made that happen.
+    static void waitUntilTheProgramLetGo() {
+        (void)QTest::qWaitFor(
+            [] {
+                for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
+                    if (problem.system == midi::MidiSystem::Jack) return true;
+                return false;
+            },
+            kStartMs);
+    }
+
     // Only to a server that runs: pid 0 would be this whole process group.
     void sendSignal(int number) {
         if (process_.state() == QProcess::Running && process_.processId() > 0)
