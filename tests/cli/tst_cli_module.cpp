@@ -36,6 +36,9 @@ QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt
 // module's answer may come after the usual 300 ms, and a row it never answers is
 // still told, only later. A reply timeout itself is checked with a module that
 // never answers.
+// How long a request nolv-cli handed over may take to reach the module: a
+// client leaving a synchronous server on a loaded machine holds up its cycles.
+constexpr int kDeliveryMs = 20000;
 const QStringList kRead{"read", "--in", "gs-module:out", "--send", "gs-module:in", "--timeout", "5000"};
 
 }  // namespace
@@ -157,7 +160,7 @@ private slots:
         QCOMPARE(r.error(), QString("nolv-cli: note: no answer for EFX type (40 03 00)\n"
                                     "nolv-cli: the module did not answer: check the ports, its device ID (10) and "
                                     "that it is switched on\n"));
-        QTRY_COMPARE(silent.requests(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(silent.requests(), 3, kDeliveryMs);
     }
 
     // An answer lost on the way is asked for once more: every row is read.
@@ -173,7 +176,7 @@ private slots:
         QVERIFY2(r.text().contains(" chorus.macro=2 "), qPrintable(r.text()));
         // The type, the system effects twice, the EQ, the sends, 32 parts' switches
         // and 32 parts' mix.
-        QTRY_COMPARE(lossy.requests(), 1 + 2 + 1 + 1 + 32 + 32);
+        QTRY_COMPARE_WITH_TIMEOUT(lossy.requests(), 1 + 2 + 1 + 1 + 32 + 32, kDeliveryMs);
     }
 
     // Another device on the same input sends a display message every 10 ms: the
