@@ -36,10 +36,10 @@ QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt
 // module's answer may come after the usual 300 ms, and a row it never answers is
 // still told, only later. A reply timeout itself is checked with a module that
 // never answers.
+const QStringList kRead{"read", "--in", "gs-module:out", "--send", "gs-module:in", "--timeout", "5000"};
 // How long a request nolv-cli handed over may take to reach the module: a
 // client leaving a synchronous server on a loaded machine holds up its cycles.
 constexpr int kDeliveryMs = 20000;
-const QStringList kRead{"read", "--in", "gs-module:out", "--send", "gs-module:in", "--timeout", "5000"};
 
 }  // namespace
 

@@ -138,14 +138,13 @@ private:
     // JACK client has heard of its end, and is not closed when the test program
     // exits right after. Closing a client while libjack is still taking in its
     // server's end crashes inside libjack; a loaded machine made that happen.
-    static void waitUntilTheProgramLetGo() {
-        (void)QTest::qWaitFor(
-            [] {
-                for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
-                    if (problem.system == midi::MidiSystem::Jack) return true;
-                return false;
-            },
-            kStartMs);
+    static void waitUntilTheProgramLetGo() { (void)QTest::qWaitFor(ListingHasJackProblem, kStartMs); }
+
+    // Whether this process's port listing says JACK cannot be used now.
+    static bool ListingHasJackProblem() {
+        for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
+            if (problem.system == midi::MidiSystem::Jack) return true;
+        return false;
     }
 
     // Only to a server that runs: pid 0 would be this whole process group.
@@ -224,10 +223,7 @@ private:
             }
             if (!accepts) accepts = AcceptsClients(name_);
             if (accepts) {
-                bool jackUp = true;
-                for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
-                    if (problem.system == midi::MidiSystem::Jack) jackUp = false;
-                if (jackUp) {
+                if (!ListingHasJackProblem()) {
                     killed_ = false;  // a killed one of the same name is taken over
                     return true;
                 }
