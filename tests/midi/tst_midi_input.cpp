@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "midi/port_module.hpp"
 #include "support/jack_server.hpp"
@@ -120,6 +121,31 @@ private slots:
         QCOMPARE(got.size(), burst.size());
         QVERIFY(Bytes(got) == burst);
         QCOMPARE(in->dropped(), std::uint64_t(0));
+        in->close();
+    }
+
+    // A port that sends to a client which also sends to us (the module's in and
+    // out, as a read uses them) hears our last message a cycle late, when JACK
+    // breaks the loop: closing at once after it was taken still delivers it.
+    void closingRightAfterTheLastMessageStillDeliversIt() {
+        Problem problem;
+        auto in = Ports().openInput(module_->outPort(), problem);
+        QVERIFY(in);
+        QTRY_VERIFY_WITH_TIMEOUT(module_->listeners() > 0, 10000);
+        const int before = int(module_->received().size());
+        for (int round = 0; round < 20; ++round) {
+            auto out = Ports().open(module_->inPort(), problem);
+            QVERIFY(out);
+            const Message reset{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+            QVERIFY(!out->send(reset));
+            // Closed the moment it is taken, not up to an event loop's turn later.
+            QElapsedTimer waited;
+            waited.start();
+            while (out->progress().taken == 0 && waited.elapsed() < 10000) std::this_thread::yield();
+            QCOMPARE(out->progress().taken, std::uint64_t(1));
+            out->close();
+            QTRY_COMPARE_WITH_TIMEOUT(int(module_->received().size()), before + round + 1, 10000);
+        }
         in->close();
     }
 

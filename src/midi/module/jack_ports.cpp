@@ -92,6 +92,9 @@ struct JackPortState {
     Clock::rep anchorSteady = 0;
     std::atomic<std::uint64_t> taken{0};
     std::atomic<Clock::rep> lastTaken{0};  // steady clock
+    // The session's cycle that took the last message, or none.
+    std::atomic<std::uint64_t> lastTakenCycle{kNoCycle};
+    static constexpr std::uint64_t kNoCycle = ~std::uint64_t{0};
     ~JackPortState() {
         if (ring) jack_ringbuffer_free(ring);
         if (timed) jack_ringbuffer_free(timed);
@@ -140,24 +143,31 @@ struct JackSession {
     std::shared_ptr<WatchHub> hub;
     std::atomic<bool> inCycle{false};
     std::atomic<Clock::rep> lastCycle{0};  // when the process callback last ran
+    std::atomic<std::uint64_t> cycles{0};  // process cycles completed
     std::size_t maxMessage = 0;
     double rate = 48000;  // the server's frames a second
 
     bool usable() const { return !gone && !stuck; }
+    // Activated, and its process callback has not run for a second: even a large
+    // buffer is a fraction of that, so its server has stopped or is frozen.
+    bool stalled() const {
+        return active && Clock::now() - Clock::time_point(Clock::duration(lastCycle.load())) > std::chrono::seconds(1);
+    }
 };
 
 namespace {
 
 // The cycle being processed.
 struct Cycle {
+    std::uint64_t index = 0;  // the session's cycles completed before this one
     Clock::rep steadyNow = 0;
     jack_nframes_t first = 0;  // the cycle's first frame
     jack_nframes_t frames = 0;
     double rate = 48000;  // frames a second
 };
 
-Cycle CycleNow(jack_client_t* client, jack_nframes_t frames, double rate) {
-    return {Clock::now().time_since_epoch().count(), jack_last_frame_time(client), frames, rate};
+Cycle CycleNow(const JackSession& s, jack_nframes_t frames) {
+    return {s.cycles.load(), Clock::now().time_since_epoch().count(), jack_last_frame_time(s.client), frames, s.rate};
 }
 
 // The frame of this cycle a message due at `due` goes at, or nothing when it is
@@ -197,6 +207,7 @@ void TakeTimed(JackPortState& p, void* buffer, const Cycle& c, jack_nframes_t fr
         jack_ringbuffer_read_advance(p.timed, sizeof h);
         jack_ringbuffer_read(p.timed, reinterpret_cast<char*>(data), h.size);
         p.lastTaken.store(Clock::now().time_since_epoch().count());
+        p.lastTakenCycle.store(c.index);
         p.taken.fetch_add(1);
     }
 }
@@ -234,6 +245,7 @@ void Take(JackPortState& p, jack_nframes_t frames, const Cycle& cycle) {
         jack_ringbuffer_read_advance(p.ring, sizeof size);
         jack_ringbuffer_read(p.ring, reinterpret_cast<char*>(data), size);
         p.lastTaken.store(Clock::now().time_since_epoch().count());
+        p.lastTakenCycle.store(cycle.index);
         p.taken.fetch_add(1);
     }
     // Dropped only after the messages of the moment are taken: a player's
@@ -279,12 +291,13 @@ void Receive(JackInputState& p, jack_nframes_t frames) {
 int Process(jack_nframes_t frames, void* arg) {
     auto& s = *static_cast<JackSession*>(arg);
     s.inCycle.store(true);
-    const Cycle cycle = CycleNow(s.client, frames, s.rate);
+    const Cycle cycle = CycleNow(s, frames);
     for (auto& slot : s.outputs)
         if (JackPortState* p = slot.load()) Take(*p, frames, cycle);
     for (auto& slot : s.inputs)
         if (JackInputState* p = slot.load()) Receive(*p, frames);
     s.lastCycle.store(Clock::now().time_since_epoch().count());
+    s.cycles.fetch_add(1);
     s.inCycle.store(false);
     return 0;
 }
@@ -295,6 +308,21 @@ bool WaitOutOfCycle(const JackSession& s, Deadline deadline) {
     while (s.inCycle.load()) {
         if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
+
+// Until the cycle after the one that took a port's last message has run, so
+// that a port which reads ours one cycle late has had it: JACK breaks a loop
+// (we send to a client that also sends to us, as a module's bridge does) by
+// running that client first, on what we wrote the cycle before. False when the
+// deadline came first or the server stopped cycling.
+bool WaitCycleAfterLastTaken(const JackSession& s, const JackPortState& p, Deadline deadline) {
+    const std::uint64_t last = p.lastTakenCycle.load();
+    if (last == JackPortState::kNoCycle) return true;
+    while (s.cycles.load() < last + 2) {
+        if (s.gone || s.stalled() || Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
 }
@@ -378,11 +406,8 @@ public:
         JackSession& s = *session_;
         const Deadline deadline = Clock::now() + kPortWait;
         state_->closing.store(true);
-        // A server whose cycle has not run for a second has stopped (even a large
-        // buffer is a fraction of that): asking it to close anything would only
-        // wait out the bound again.
-        if (s.active && Clock::now() - Clock::time_point(Clock::duration(s.lastCycle.load())) > std::chrono::seconds(1))
-            s.stuck = true;
+        // Asking a stalled server to close anything would only wait out the bound again.
+        if (s.stalled()) s.stuck = true;
         // The callback may be taking a message this moment: the count is final
         // only once it is out of its cycle.
         if (!s.gone) WaitOutOfCycle(s, deadline);
@@ -392,6 +417,9 @@ public:
             (void)state_.release();  // libjack is gone with its port; nothing to close
             return final_;
         }
+        // The last message taken reaches a port that reads ours a cycle late only
+        // in the next cycle: the port stays connected until that has run.
+        if (s.usable()) WaitCycleAfterLastTaken(s, *state_, deadline);
         jack_client_t* client = s.client;
         jack_port_t* port = state_->port;
         // Disconnected first: once its slot is empty the callback no longer clears
@@ -506,8 +534,7 @@ public:
         JackSession& s = *session_;
         const Deadline deadline = Clock::now() + kPortWait;
         state_->closing.store(true);
-        if (s.active && Clock::now() - Clock::time_point(Clock::duration(s.lastCycle.load())) > std::chrono::seconds(1))
-            s.stuck = true;
+        if (s.stalled()) s.stuck = true;
         if (s.gone) {
             (void)state_.release();  // libjack is gone with its port; nothing to close
             return;
@@ -570,8 +597,15 @@ private:
     std::shared_ptr<WatchHub> hub_ = std::make_shared<WatchHub>();
 };
 
+// Runs as the program ends. A client the server is cycling is closed, so that
+// no cycle of a synchronous server waits for it. Any other is left to the system,
+// which closes the program's connection to the server: its server may have gone
+// without libjack hearing of it (a listing reads memory the server shared, which
+// outlives the server), and closing such a client crashes inside libjack. A client
+// that never ran in a cycle holds up no cycle when it goes that way.
 JackPorts::~JackPorts() {
     std::lock_guard lock(mutex_);
+    if (session_ && (!session_->active || session_->stalled())) session_->stuck = true;
     session_.reset();
 }
 
