@@ -96,6 +96,9 @@ public:
     void freeze() {
         disturbed_ = true;
         sendSignal(SIGSTOP);
+        // SIGSTOP wakes one of the server's threads, which then stops the others; on
+        // a busy machine the rest may answer a client meanwhile. So until all are.
+        (void)QTest::qWaitFor([this] { return AllThreadsStopped(); }, kStartMs);
     }
     void thaw() { sendSignal(SIGCONT); }
 
@@ -145,6 +148,25 @@ private:
         for (const midi::SystemProblem& problem : midi::ListOutputPorts().problems)
             if (problem.system == midi::MidiSystem::Jack) return true;
         return false;
+    }
+
+    // Whether every thread of the server is stopped (state T in /proc); false
+    // when it does not run.
+    bool AllThreadsStopped() const {
+        if (process_.state() != QProcess::Running || process_.processId() <= 0) return false;
+        std::error_code ec;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(process_.processId()) + "/task";
+        int threads = 0;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            QFile stat(QString::fromStdString((task.path() / "stat").string()));
+            if (!stat.open(QIODevice::ReadOnly)) return false;
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            if (close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'T') return false;
+            ++threads;
+        }
+        return !ec && threads > 0;
     }
 
     // Only to a server that runs: pid 0 would be this whole process group.
