@@ -91,10 +91,8 @@ struct JackPortState {
     jack_nframes_t anchorFrame = 0;
     Clock::rep anchorSteady = 0;
     std::atomic<std::uint64_t> taken{0};
-    std::atomic<Clock::rep> lastTaken{0};  // steady clock
-    // The session's cycle that took the last message, or none.
-    std::atomic<std::uint64_t> lastTakenCycle{kNoCycle};
-    static constexpr std::uint64_t kNoCycle = ~std::uint64_t{0};
+    std::atomic<Clock::rep> lastTaken{0};          // steady clock
+    std::atomic<std::uint64_t> lastTakenCycle{0};  // the session's cycle that took the last message
     ~JackPortState() {
         if (ring) jack_ringbuffer_free(ring);
         if (timed) jack_ringbuffer_free(timed);
@@ -318,8 +316,8 @@ bool WaitOutOfCycle(const JackSession& s, Deadline deadline) {
 // running that client first, on what we wrote the cycle before. False when the
 // deadline came first or the server stopped cycling.
 bool WaitCycleAfterLastTaken(const JackSession& s, const JackPortState& p, Deadline deadline) {
+    if (p.taken.load() == 0) return true;
     const std::uint64_t last = p.lastTakenCycle.load();
-    if (last == JackPortState::kNoCycle) return true;
     while (s.cycles.load() < last + 2) {
         if (s.gone || s.stalled() || Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
