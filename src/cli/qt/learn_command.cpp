@@ -1,10 +1,6 @@
 // defaults learn: every insertion type's defaults read from the module, the
 // module set back as it was, and the defaults kept in the user's data folder.
 
-#include <poll.h>
-#include <signal.h>
-
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -24,37 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kHealthEvery{500};
-
-std::atomic<bool> gCancel{false};
-
-// Ctrl+C (and SIGTERM) cancel learning: the module is still set back before the
-// program ends. The handler only sets the flag the learner looks at.
-class Cancellable {
-public:
-    Cancellable() {
-        gCancel = false;
-        struct sigaction action {};
-        action.sa_handler = [](int) { gCancel = true; };
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~Cancellable() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    Cancellable(const Cancellable&) = delete;
-    Cancellable& operator=(const Cancellable&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
-
-void WaitForInput(const midi::InputPort& port, int ms) {
-    pollfd fd{port.readyFd(), POLLIN, 0};
-    (void)::poll(&fd, 1, std::max(0, ms));
-}
 
 std::string ProgressLine(const midi::DefaultsLearner::Progress& p) {
     using Phase = midi::DefaultsLearner::Phase;
@@ -84,10 +49,10 @@ Outcome LearnCommand(const Invocation& inv) {
     midi::MidiOutput output;
     if (!output.open(*sendPort)) return {kExitOutputFailed, {}, PortFailureLine("open", *sendPort, *output.problem())};
 
-    const Cancellable cancellable;
+    const SignalStop stop;  // Ctrl+C cancels: the module is still set back before the program ends
     midi::DefaultsLearner::Options options;
     options.timing = {std::chrono::milliseconds(40), std::chrono::milliseconds(inv.timeoutMs)};
-    options.cancel = &gCancel;
+    options.cancel = &SignalStop::Requested();
     options.progress = [&](const midi::DefaultsLearner::Progress& p) {
         if (const std::string line = ProgressLine(p); !line.empty()) inv.io->writeStderr(line);
     };

@@ -1,10 +1,6 @@
 // read and monitor: asking the module for its current effect setting, and
 // printing what arrives at a MIDI input port.
 
-#include <poll.h>
-#include <signal.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -32,39 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kHealthEvery{500};
 // How often a request handed over is looked at until the system has taken it.
 constexpr int kSettleWait = 2;
-
-std::atomic<bool> gInterrupted{false};
-
-// Ctrl+C (and SIGTERM) end 'monitor' as its normal end: what was taken is
-// printed and the status is 0. The handler only sets a flag; poll() returns
-// early because the handler is installed without SA_RESTART.
-class Interruptible {
-public:
-    Interruptible() {
-        gInterrupted = false;
-        struct sigaction action {};
-        action.sa_handler = [](int) { gInterrupted = true; };
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~Interruptible() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    Interruptible(const Interruptible&) = delete;
-    Interruptible& operator=(const Interruptible&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
-
-// Waits at most `ms` for the port to have messages.
-void WaitForInput(const midi::InputPort& port, int ms) {
-    pollfd fd{port.readyFd(), POLLIN, 0};
-    (void)::poll(&fd, 1, std::max(0, ms));
-}
 
 // Opens the input port --in names; the failure line when it cannot.
 std::unique_ptr<midi::InputPort> OpenInput(const Invocation& inv, midi::PortInfo& port) {
@@ -208,7 +171,7 @@ Outcome MonitorCommand(const Invocation& inv) {
     ExpectArgs(inv.pos, 1, "monitor --in PORT");
     midi::PortInfo inPort;
     const std::unique_ptr<midi::InputPort> input = OpenInput(inv, inPort);
-    const Interruptible interruptible;
+    const SignalStop stop;  // Ctrl+C ends monitor as its normal end: what was taken is printed, status 0
     const auto start = Clock::now();
     const std::optional<Clock::time_point> end =
         inv.secondsLimit ? std::optional(start + std::chrono::seconds(*inv.secondsLimit)) : std::nullopt;
@@ -272,7 +235,7 @@ Outcome MonitorCommand(const Invocation& inv) {
                " came faster than they could be taken and " + (lost == 1 ? "was" : "were") + " lost\n";
     };
     for (;;) {
-        if (gInterrupted) break;
+        if (SignalStop::Requested()) break;
         if (inv.count && printed >= *inv.count) break;
         const auto now = Clock::now();
         if (end && now >= *end) break;

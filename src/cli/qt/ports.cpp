@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -18,11 +20,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::atomic<bool> gStopRequested{false};
+
 std::string WaitText() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(midi::kPortWait).count()) + " s";
 }
 
 }  // namespace
+
+SignalStop::SignalStop() {
+    gStopRequested = false;
+    struct sigaction action {};
+    action.sa_handler = [](int) { gStopRequested = true; };
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &oldInt_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+}
+
+SignalStop::~SignalStop() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+}
+
+const std::atomic<bool>& SignalStop::Requested() { return gStopRequested; }
+
+void WaitForInput(const midi::InputPort& port, int ms) {
+    pollfd fd{port.readyFd(), POLLIN, 0};
+    (void)::poll(&fd, 1, std::max(0, ms));
+}
 
 // The windows' reasons in the command line's own words.
 std::string CliReason(const midi::Problem& problem, midi::MidiSystem system) {

@@ -3,6 +3,9 @@
 // part of a name, and sending a list of messages with the windows' gaps. Every
 // wait on a MIDI system is bounded by midi::kPortWait.
 
+#include <signal.h>
+
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 
 #include "cli/common.hpp"
 #include "midi/midi_output.hpp"
+#include "midi/port_system.hpp"
 
 namespace nolv::cli {
 
@@ -56,5 +60,25 @@ std::string CliReason(const midi::Problem& problem, midi::MidiSystem system);
 // line, or nothing when all went out; a message counts as sent once the system
 // has taken it.
 std::optional<std::string> SendAll(const midi::PortInfo& port, const std::vector<gs::Bytes>& messages);
+
+// While one lives, Ctrl+C and SIGTERM only set Requested() (cleared when it is
+// made), which the command looks at to end in its own way; poll() returns early,
+// as the handler is installed without SA_RESTART. The handlers before come back
+// when it goes.
+class SignalStop {
+public:
+    SignalStop();
+    ~SignalStop();
+    SignalStop(const SignalStop&) = delete;
+    SignalStop& operator=(const SignalStop&) = delete;
+    static const std::atomic<bool>& Requested();
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// Waits at most `ms` for the port to have messages.
+void WaitForInput(const midi::InputPort& port, int ms);
 
 }  // namespace nolv::cli
