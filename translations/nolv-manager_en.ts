@@ -126,18 +126,6 @@
 <context>
     <name>nolv::gui::DefaultsLearn</name>
     <message>
-        <source>ｷｬﾝｾﾙ</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。</source>
-        <translation>No MIDI output is open. Choose the module’s input with “MIDI Output…” in the Options menu.</translation>
-    </message>
-    <message>
-        <source>MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。</source>
-        <translation>No MIDI input is open. Choose the module’s output with “MIDI Input…” in the Options menu.</translation>
-    </message>
-    <message>
         <source>音源の今の設定を読んでいます…</source>
         <translation>Reading the module&apos;s current setting…</translation>
     </message>
@@ -148,10 +136,6 @@
     <message>
         <source>既定値の読み込みには使いません: %1</source>
         <translation>Not used for learning the defaults: %1</translation>
-    </message>
-    <message>
-        <source>読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。</source>
-        <translation>A MIDI port stopped working while reading.</translation>
     </message>
     <message>
         <source>音源を元に戻しています…</source>
@@ -528,7 +512,7 @@
     </message>
 </context>
 <context>
-    <name>nolv::gui::ModuleRead</name>
+    <name>nolv::gui::ModuleExchange</name>
     <message>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
@@ -542,6 +526,13 @@
         <translation>No MIDI input is open. Choose the module’s output with “MIDI Input…” in the Options menu.</translation>
     </message>
     <message>
+        <source>読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。</source>
+        <translation>A MIDI port stopped working while reading.</translation>
+    </message>
+</context>
+<context>
+    <name>nolv::gui::ModuleRead</name>
+    <message>
         <source>音源に問い合わせています…</source>
         <translation>Asking the module…</translation>
     </message>
@@ -552,10 +543,6 @@
     <message>
         <source>読み込みには使いません: %1</source>
         <translation>Not used for reading: %1</translation>
-    </message>
-    <message>
-        <source>読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。</source>
-        <translation>A MIDI port stopped working while reading.</translation>
     </message>
     <message>
         <source>音源に問い合わせています… %1 / %2</source>

@@ -54,11 +54,7 @@ public:
 
     DefaultsLearner(std::uint8_t deviceId, Options options);
 
-    struct Step {
-        std::optional<gs::Bytes> send;
-        Clock::time_point wake{};
-        bool finished = false;
-    };
+    using Step = ModuleReader::Step;  // what to do at `now`, as when reading
     Step step(Clock::time_point now);
     Verdict offer(gs::ByteView message, Clock::time_point at);
 

@@ -7,56 +7,35 @@
 // the file stays as it was. Either way the module is set back as it was read
 // first.
 
-#include <QPointer>
-#include <QProgressDialog>
-#include <QTimer>
-
 #include <cstdint>
 
+#include "gui/midi/module_exchange.hpp"
 #include "midi/defaults_learner.hpp"
-#include "midi/port_system.hpp"
 
 namespace nolv::gui {
 
-class Dialogs;
-class MidiLink;
-class SettingWindow;
-
-class DefaultsLearn : public QProgressDialog {
+class DefaultsLearn : public ModuleExchange {
     Q_OBJECT
 public:
     // Learns for `window` once started; deletes itself when done.
     DefaultsLearn(SettingWindow& window, MidiLink& link, Dialogs& dialogs, std::uint8_t deviceId,
                   midi::ReaderTiming timing);
-    ~DefaultsLearn() override;
-
-    // Says why it cannot start (a port not open), or shows the progress and starts.
-    void start();
-
-signals:
-    // Learning ended: stored, cancelled or given up.
-    void ended();
 
 private:
-    void tick();
-    void showProgress();
-    QString judge(const midi::Incoming& message);
-    void finish();
-    void giveUp(const QString& why);
-    void onCancel();
-    void stopJudging();
+    std::size_t total() const override { return learner_.total(); }
+    midi::ModuleReader::Step step(Clock::time_point now) override { return learner_.step(now); }
+    midi::Verdict offer(gs::ByteView message, Clock::time_point at) override { return learner_.offer(message, at); }
+    QString usedText() const override;
+    QString notUsedText(const QString& reason) const override;
+    QString firstLabel() const override;
+    void showProgress() override;
+    void finish() override;
+    void giveUp(const QString& why) override;
+    void cancelled() override;
 
-    SettingWindow& window_;
-    MidiLink& link_;
-    // The link may go first when the main window closes during learning.
-    QPointer<MidiLink> linkAlive_;
-    Dialogs& dialogs_;
     std::uint8_t deviceId_;
     midi::DefaultsLearner::Progress progress_;
     midi::DefaultsLearner learner_;
-    QTimer timer_;
-    bool ended_ = false;
-    bool judging_ = false;  // this learning judges what arrives
 };
 
 }  // namespace nolv::gui

@@ -1,14 +1,9 @@
 #include "gui/midi/module_read.hpp"
 
 #include <QCoreApplication>
-#include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
-#include <utility>
 
-#include "gui/kit/dialogs.hpp"
-#include "gui/midi/midi_link.hpp"
 #include "gui/setting/setting_window.hpp"
 
 namespace nolv::gui {
@@ -24,88 +19,17 @@ QString Caption() { return QCoreApplication::translate("ModuleRead", "音源か�
 
 ModuleRead::ModuleRead(SettingWindow& window, MidiLink& link, Dialogs& dialogs, std::uint8_t deviceId,
                        midi::ReaderTiming timing)
-    : QProgressDialog(&window),
-      window_(window),
-      link_(link),
-      linkAlive_(&link),
-      dialogs_(dialogs),
-      reader_(deviceId, timing) {
-    setObjectName(QStringLiteral("frmReadModule"));
-    setWindowTitle(Caption());
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setAutoReset(false);
-    setAutoClose(false);
-    setMinimumDuration(0);
-    auto* cancel = new QPushButton(tr("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("cmdReadCancel"));
-    setCancelButton(cancel);
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &ModuleRead::tick);
-    connect(this, &QProgressDialog::canceled, this, &ModuleRead::stopCancelled);
-}
+    : ModuleExchange(window, link, dialogs, Caption(), QStringLiteral("frmReadModule"),
+                     QStringLiteral("cmdReadCancel")),
+      reader_(deviceId, timing) {}
 
-ModuleRead::~ModuleRead() {
-    stopJudging();
-    if (!ended_) emit ended();
-}
+QString ModuleRead::usedText() const { return tr("読み込みの返答"); }
 
-void ModuleRead::start() {
-    // One reading at a time: the one under way goes on.
-    if (link_.judging()) {
-        ended_ = true;
-        emit ended();
-        deleteLater();
-        return;
-    }
-    const bool out = link_.isOpen(), in = link_.inputOpen();
-    if (!out || !in) {
-        const QString what =
-            !out ? tr("MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。")
-                 : tr("MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。");
-        ended_ = true;
-        emit ended();
-        dialogs_.tell(&window_, Caption(), what, Dialogs::Icon::Warning);
-        deleteLater();
-        return;
-    }
-    link_.setJudge([this](const midi::Incoming& m) { return judge(m); });
-    judging_ = true;
-    setRange(0, static_cast<int>(reader_.total()));
-    setLabelText(tr("音源に問い合わせています…"));
-    show();
-    tick();
-}
+QString ModuleRead::notUsedText(const QString& reason) const { return tr("読み込みには使いません: %1").arg(reason); }
 
-void ModuleRead::stopJudging() {
-    if (std::exchange(judging_, false) && linkAlive_) link_.setJudge({});
-}
+QString ModuleRead::firstLabel() const { return tr("音源に問い合わせています…"); }
 
-QString ModuleRead::judge(const midi::Incoming& message) {
-    const midi::Verdict verdict = reader_.offer(message.bytes, message.at);
-    switch (verdict.kind) {
-    case midi::Verdict::Kind::Other: return {};
-    case midi::Verdict::Kind::Used:
-        // The next request may go as soon as the gap allows.
-        timer_.start(0);
-        return tr("読み込みの返答");
-    case midi::Verdict::Kind::Rejected:
-        return tr("読み込みには使いません: %1").arg(QString::fromStdString(verdict.reason));
-    }
-    return {};
-}
-
-void ModuleRead::tick() {
-    if (ended_) return;
-    if (!link_.isOpen() || !link_.inputOpen()) return giveUp(tr("読み込みの途中で MIDI ﾎﾟｰﾄ が使えなくなりました。"));
-    const auto now = midi::ModuleReader::Clock::now();
-    const midi::ModuleReader::Step step = reader_.step(now);
-    if (step.send) link_.send({*step.send});
-    if (step.finished) return finish();
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(step.wake - now);
-    timer_.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())));
-    // Last: a modal progress dialog lets events through while it updates.
+void ModuleRead::showProgress() {
     setLabelText(tr("音源に問い合わせています… %1 / %2").arg(reader_.asked()).arg(reader_.total()));
     setMaximum(static_cast<int>(reader_.total()));
     setValue(static_cast<int>(reader_.asked()));
@@ -136,46 +60,26 @@ QString ModuleRead::Summary(const midi::ModuleReader& reader) {
 }
 
 void ModuleRead::finish() {
-    if (ended_) return;
-    ended_ = true;
-    timer_.stop();
-    stopJudging();
+    if (!end()) return;
     hide();
-    if (reader_.replies().empty() && reader_.refused().empty()) {
-        emit ended();
-        dialogs_.tell(&window_, Caption(),
-                      tr("音源が応答しませんでした。何も変えていません。\n"
-                         "MIDI 出力先、MIDI 入力元 と 音源の ﾃﾞﾊﾞｲｽ ID を確かめてください。"),
-                      Dialogs::Icon::Warning);
-    } else {
-        window_.setSetting(reader_.setting());
-        emit ended();
-        dialogs_.tell(&window_, Caption(), Summary(reader_),
-                      reader_.unanswered().empty() && reader_.refused().empty() ? Dialogs::Icon::Information
-                                                                                : Dialogs::Icon::Warning);
-    }
-    deleteLater();
+    if (reader_.replies().empty() && reader_.refused().empty())
+        return tellAndGo(tr("音源が応答しませんでした。何も変えていません。\n"
+                            "MIDI 出力先、MIDI 入力元 と 音源の ﾃﾞﾊﾞｲｽ ID を確かめてください。"),
+                         true);
+    settingWindow().setSetting(reader_.setting());
+    tellAndGo(Summary(reader_), !reader_.unanswered().empty() || !reader_.refused().empty());
 }
 
 void ModuleRead::giveUp(const QString& why) {
-    if (ended_) return;
-    ended_ = true;
-    timer_.stop();
+    if (!end()) return;
     reader_.cancel();
-    stopJudging();
-    hide();
-    emit ended();
-    dialogs_.tell(&window_, Caption(), why + QLatin1Char('\n') + tr("何も変えていません。"), Dialogs::Icon::Warning);
-    deleteLater();
+    tellAndGo(why + QLatin1Char('\n') + tr("何も変えていません。"), true);
 }
 
 // Cancel: nothing more is asked and nothing is applied.
-void ModuleRead::stopCancelled() {
-    if (ended_) return;
-    ended_ = true;
-    timer_.stop();
+void ModuleRead::cancelled() {
+    if (!end()) return;
     reader_.cancel();
-    stopJudging();
     emit ended();
     deleteLater();
 }
