@@ -13,12 +13,8 @@
 //   bench_knob [runs]
 // It measures; it passes or fails nothing.
 
-#include <fcntl.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -36,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_jack.hpp"
 #include "gui/kit/dialogs.hpp"
 #include "gui/midi/midi_link.hpp"
 #include "gui/shell/main_window.hpp"
@@ -48,8 +45,6 @@ using namespace std::chrono_literals;
 
 constexpr jack_nframes_t kPeriod = 256;
 constexpr double kRate = 48000;
-
-void Quiet(const char*) {}
 
 // The benchmark's client: writes the knob's turn to one path when asked and notes
 // when each path's answer arrives.
@@ -109,22 +104,10 @@ int EchoProcess(jack_nframes_t frames, void* arg) {
     return 0;
 }
 
-jack_client_t* OpenClient(const char* name) {
-    for (int i = 0; i < 100; ++i) {
-        if (jack_client_t* c = jack_client_open(name, JackNoStartServer, nullptr)) return c;
-        std::this_thread::sleep_for(100ms);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const std::string server = "nolv-bench-knob-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
@@ -139,26 +122,15 @@ int main(int argc, char* argv[]) {
     // A folder of the benchmark's own as working folder: no settings file there.
     QTemporaryDir work;
     QDir::setCurrent(work.path());
-    jack_set_error_function(Quiet);
-    jack_set_info_function(Quiet);
     QApplication app(argc, argv);
     nolv::midi::SetPortModuleFolder(QStringLiteral(NOLV_MIDI_MODULE_DIR));
 
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p",
-               "256", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    nolv::bench::JackServer jackd("bench-knob");
     int status = 1;
     Probe probe;
     Echo echo;
-    probe.client = OpenClient("bench-probe");
-    echo.client = probe.client ? OpenClient("bench-echo") : nullptr;
+    probe.client = nolv::bench::JackServer::OpenClient("bench-probe");
+    echo.client = probe.client ? nolv::bench::JackServer::OpenClient("bench-echo") : nullptr;
     if (!echo.client) {
         std::fprintf(stderr, "bench_knob: jackd (Debian package jackd2) did not start\n");
     } else {
@@ -241,7 +213,6 @@ int main(int argc, char* argv[]) {
     }
     if (echo.client) jack_client_close(echo.client);
     if (probe.client) jack_client_close(probe.client);
-    kill(jackd, SIGTERM);
-    waitpid(jackd, nullptr, 0);
+    jackd.Stop();
     return status;
 }

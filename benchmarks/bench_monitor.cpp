@@ -15,7 +15,6 @@
 #include <jack/midiport.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_jack.hpp"
 #include "median.hpp"
 
 extern char** environ;
@@ -90,39 +90,17 @@ std::string Contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Quiet(const char*) {}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2) gBurst = std::max(1, std::atoi(argv[2]));
-    const std::string server = "nolv-bench-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    jack_set_error_function(Quiet);
-    jack_set_info_function(Quiet);
 
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p",
-               "256", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    jack_client_t* client = nullptr;
-    for (int i = 0; i < 100 && client == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        client = jack_client_open("bench", JackNoStartServer, nullptr);
-    }
+    nolv::bench::JackServer jackd("bench-monitor");
+    jack_client_t* client = nolv::bench::JackServer::OpenClient("bench");
     const auto stopServer = [&] {
         if (client) jack_client_close(client);
-        kill(jackd, SIGTERM);
-        waitpid(jackd, nullptr, 0);
+        jackd.Stop();
     };
     if (client == nullptr) {
         std::fprintf(stderr, "bench_monitor: jackd (Debian package jackd2) did not start\n");

@@ -9,12 +9,8 @@
 //   bench_play [runs]
 // It measures; it passes or fails nothing.
 
-#include <fcntl.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_jack.hpp"
 #include "midi/port_module.hpp"
 #include "midi/song_player.hpp"
 
@@ -173,40 +170,17 @@ void WaitHeard(std::size_t count) {
     }
 }
 
-void Quiet(const char*) {}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::string server = "nolv-bench-play-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    jack_set_error_function(Quiet);
-    jack_set_info_function(Quiet);
     nolv::midi::SetPortModuleFolder(QStringLiteral(NOLV_MIDI_MODULE_DIR));
 
-    // The same server settings as the tests' own.
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p",
-               "256", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    jack_client_t* client = nullptr;
-    for (int i = 0; i < 100 && client == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        client = jack_client_open("bench", JackNoStartServer, nullptr);
-    }
+    nolv::bench::JackServer jackd("bench-play");
+    jack_client_t* client = nolv::bench::JackServer::OpenClient("bench");
     if (client == nullptr) {
         std::fprintf(stderr, "bench_play: jackd (Debian package jackd2) did not start\n");
-        kill(jackd, SIGTERM);
-        waitpid(jackd, nullptr, 0);
+        jackd.Stop();
         return 1;
     }
     const double rate = jack_get_sample_rate(client);
@@ -280,7 +254,6 @@ int main(int argc, char* argv[]) {
     std::printf("ratio program/floor: mean %.3f  worst %.3f\n", ratio(p.mean, f.mean), ratio(p.worst, f.worst));
     port->close();
     jack_client_close(client);
-    kill(jackd, SIGTERM);
-    waitpid(jackd, nullptr, 0);
+    jackd.Stop();
     return 0;
 }

@@ -14,12 +14,8 @@
 //   bench_read [runs]
 // It measures; it passes or fails nothing.
 
-#include <fcntl.h>
 #include <jack/jack.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -32,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_jack.hpp"
 #include "median.hpp"
 #include "midi/midi_output.hpp"
 #include "midi/module_reader.hpp"
@@ -119,36 +116,14 @@ double Floor(nolv::midi::MidiOutput& out, nolv::midi::InputPort& in, const std::
     return Ms(Clock::now() - start);
 }
 
-void Quiet(const char*) {}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const std::string server = "nolv-bench-read-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    jack_set_error_function(Quiet);
-    jack_set_info_function(Quiet);
     nolv::midi::SetPortModuleFolder(QStringLiteral(NOLV_MIDI_MODULE_DIR));
 
-    // The same server settings as the tests' own.
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p",
-               "256", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto stopServer = [&] {
-        kill(jackd, SIGTERM);
-        waitpid(jackd, nullptr, 0);
-    };
+    nolv::bench::JackServer jackd("bench-read");
     int status = 1;
     {
         nolv::test::SimulatedModule module;
@@ -206,6 +181,6 @@ int main(int argc, char* argv[]) {
         out.close();
         if (in) in->close();
     }
-    stopServer();
+    jackd.Stop();
     return status;
 }

@@ -13,7 +13,6 @@
 #include <jack/midiport.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_jack.hpp"
 #include "median.hpp"
 
 extern char** environ;
@@ -78,39 +78,16 @@ double RunOnce(const std::vector<std::string>& args) {
     return double(arrived - start) / 1e6;
 }
 
-void Quiet(const char*) {}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const std::string server = "nolv-bench-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    jack_set_error_function(Quiet);  // "cannot connect" while the server starts
-    jack_set_info_function(Quiet);
 
-    // The same server settings as the tests' own.
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "5000", "-d", "dummy", "-r", "48000", "-p",
-               "256", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    jack_client_t* client = nullptr;
-    for (int i = 0; i < 100 && client == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        client = jack_client_open("bench", JackNoStartServer, nullptr);
-    }
+    nolv::bench::JackServer jackd("bench-send");
+    jack_client_t* client = nolv::bench::JackServer::OpenClient("bench");
     const auto stopServer = [&] {
         if (client) jack_client_close(client);
-        kill(jackd, SIGTERM);
-        waitpid(jackd, nullptr, 0);
+        jackd.Stop();
     };
     if (client == nullptr) {
         std::fprintf(stderr, "bench_send: jackd (Debian package jackd2) did not start\n");
