@@ -21,33 +21,14 @@ using nolv::gui::RowsTable;
 using nolv::gui::SettingWindow;
 namespace es = nolv::effect_setting;
 
-class TestSettingDefaults : public nolv::test::WindowTest {
+class TestSettingDefaults : public nolv::test::SettingWindowTest {
     Q_OBJECT
-
-    SettingWindow* setting_ = nullptr;
-
-    template <typename T>
-    T* find(const char* name) {
-        return nolv::test::Child<T>(setting_, name);
-    }
-    QString text(RowsTable* table, int row) { return table->item(row, 2)->text(); }
-    QStringList resultRows() {
-        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
-        QStringList rows;
-        for (int i = 0; result && result->findChild<QLineEdit*>(QStringLiteral("txtRow%1").arg(i)); ++i)
-            rows << nolv::test::RowText(result, QStringLiteral("lblRow%1").arg(i).toLatin1()) + " | " +
-                        nolv::test::RowText(result, QStringLiteral("txtRow%1").arg(i).toLatin1());
-        return rows;
-    }
 
 private slots:
     void init() {
         openScratch();
         start();
-        QApplication::setActiveWindow(window_.get());
-        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
-        setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
-        QVERIFY(setting_ && setting_->isVisible());
+        QVERIFY(openSetting());
     }
     void cleanup() {
         setting_ = nullptr;

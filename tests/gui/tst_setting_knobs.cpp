@@ -32,10 +32,8 @@ QString Hex(const nolv::gs::Bytes& b) { return QString::fromStdString(nolv::gs::
 
 }  // namespace
 
-class TestSettingKnobs : public nolv::test::WindowTest {
+class TestSettingKnobs : public nolv::test::SettingWindowTest {
     Q_OBJECT
-
-    SettingWindow* setting_ = nullptr;
 
     // Both ports saved, auditioning off: a knob is heard all the same.
     void startWith(const QByteArray& more = {}) {
@@ -49,10 +47,7 @@ class TestSettingKnobs : public nolv::test::WindowTest {
         start();
         QVERIFY(
             QTest::qWaitFor([&] { return window_->midiLink().isOpen() && window_->midiLink().inputOpen(); }, 10000));
-        QApplication::setActiveWindow(window_.get());
-        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
-        setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
-        QVERIFY(setting_ && setting_->isVisible());
+        QVERIFY(openSetting());
     }
     // Controllers turned; returns once the window has had them.
     void turn(const QList<nolv::gs::Bytes>& messages) {

@@ -74,15 +74,9 @@ enum class Change {
 
 Q_DECLARE_METATYPE(Change)
 
-class TestSettingUndo : public nolv::test::WindowTest {
+class TestSettingUndo : public nolv::test::SettingWindowTest {
     Q_OBJECT
 
-    SettingWindow* setting_ = nullptr;
-
-    template <typename T>
-    T* find(const char* name) {
-        return nolv::test::Child<T>(setting_, name);
-    }
     QUndoStack* stack() { return setting_->findChild<QUndoStack*>(); }
     // What the port took: `count` messages, and then nothing more for a while.
     QStringList heard(int count) {
@@ -111,10 +105,7 @@ private slots:
         writeIni("[Midi]\r\nPort=nolv-test:in\r\nSystem=JACK\r\nAudition=1\r\n");
         start();
         QTRY_VERIFY_WITH_TIMEOUT(window_->midiLink().isOpen(), 10000);
-        QApplication::setActiveWindow(window_.get());
-        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
-        setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
-        QVERIFY(setting_ && setting_->isVisible());
+        QVERIFY(openSetting());
         setting_->setPresetFolder(dir_->filePath("presets").toStdString());
         QApplication::setActiveWindow(setting_);
     }

@@ -54,35 +54,14 @@ QString Hex(const nolv::gs::Bytes& b) { return QString::fromStdString(nolv::gs::
 
 }  // namespace
 
-class TestSettingWindow : public nolv::test::WindowTest {
+class TestSettingWindow : public nolv::test::SettingWindowTest {
     Q_OBJECT
-
-    SettingWindow* setting_ = nullptr;
-
-    // A control of the whole-setting window (the main window's are the base's find).
-    template <typename T>
-    T* find(const char* name) {
-        return nolv::test::Child<T>(setting_, name);
-    }
-    QString text(RowsTable* table, int row) { return table->item(row, 2)->text(); }
-    QStringList resultRows() {
-        QWidget* result = nolv::test::ShownTopLevel("frmSettingMsg");
-        QStringList rows;
-        for (int i = 0; result && result->findChild<QLineEdit*>(QStringLiteral("txtRow%1").arg(i)); ++i)
-            rows << nolv::test::RowText(result, QStringLiteral("lblRow%1").arg(i).toLatin1()) + " | " +
-                        nolv::test::RowText(result, QStringLiteral("txtRow%1").arg(i).toLatin1());
-        return rows;
-    }
 
 private slots:
     void init() {
         openScratch();
         start();
-        QApplication::setActiveWindow(window_.get());
-        // Ctrl+E in the main window opens it.
-        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
-        setting_ = window_->findChild<SettingWindow*>(QStringLiteral("frmSetting"));
-        QVERIFY(setting_ && setting_->isVisible());
+        QVERIFY(openSetting());
         setting_->setPresetFolder(dir_->filePath("presets").toStdString());
     }
     void cleanup() {

@@ -6,15 +6,20 @@
 // derives from it and calls openScratch() from init() and closeScratch() from
 // cleanup().
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include "gui/kit/settings_file.hpp"
+#include "gui/setting/rows_table.hpp"
+#include "gui/setting/setting_window.hpp"
 #include "gui/shell/main_window.hpp"
 #include "support/config_home.hpp"
 #include "support/fake_ports.hpp"
@@ -71,6 +76,37 @@ protected:
     }
     // The settings file the program uses (the working folder's or the configuration folder's).
     QByteArray readIni() { return ReadFile(QFile::decodeName(gui::AppSettings().path().c_str())); }
+};
+
+// A test of the whole-setting window, opened from the main window with Ctrl+E as
+// a user opens it.
+class SettingWindowTest : public WindowTest {
+protected:
+    gui::SettingWindow* setting_ = nullptr;
+
+    // Opens it from the started main window; false when it did not show.
+    bool openSetting() {
+        QApplication::setActiveWindow(window_.get());
+        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
+        setting_ = window_->findChild<gui::SettingWindow*>(QStringLiteral("frmSetting"));
+        return setting_ && setting_->isVisible();
+    }
+    // A control of the whole-setting window (the main window's are the base's find).
+    template <typename T>
+    T* find(const char* name) {
+        return Child<T>(setting_, name);
+    }
+    // A row's value text in one of the window's tables.
+    QString text(gui::RowsTable* table, int row) { return table->item(row, 2)->text(); }
+    // The rows of the result window shown, each "label | message".
+    QStringList resultRows() {
+        QWidget* result = ShownTopLevel("frmSettingMsg");
+        QStringList rows;
+        for (int i = 0; result && result->findChild<QLineEdit*>(QStringLiteral("txtRow%1").arg(i)); ++i)
+            rows << RowText(result, QStringLiteral("lblRow%1").arg(i).toLatin1()) + " | " +
+                        RowText(result, QStringLiteral("txtRow%1").arg(i).toLatin1());
+        return rows;
+    }
 };
 
 }  // namespace nolv::test
