@@ -52,9 +52,10 @@ void ModuleExchange::start() {
     const bool out = link_.isOpen(), in = link_.inputOpen();
     if (!out || !in) {
         ended_ = true;
-        tellAndGo(!out ? tr("MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。")
-                       : tr("MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。"),
-                  true);
+        tellAndGo(
+            !out ? tr("MIDI 出力先 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 出力先…」で音源の入力を選んでください。")
+                 : tr("MIDI 入力元 が開いていません。ｵﾌﾟｼｮﾝ ﾒﾆｭｰ の「MIDI 入力元…」で音源の出力を選んでください。"),
+            true);
         return;
     }
     link_.setJudge([this](const midi::Incoming& m) { return judge(m); });

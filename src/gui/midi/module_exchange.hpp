@@ -36,8 +36,8 @@ signals:
 protected:
     using Clock = midi::ModuleReader::Clock;
 
-    ModuleExchange(SettingWindow& window, MidiLink& link, Dialogs& dialogs, QString caption,
-                   const QString& objectName, const QString& cancelName);
+    ModuleExchange(SettingWindow& window, MidiLink& link, Dialogs& dialogs, QString caption, const QString& objectName,
+                   const QString& cancelName);
 
     // The work itself.
     virtual std::size_t total() const = 0;
